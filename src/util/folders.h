@@ -1,0 +1,24 @@
+#pragma once
+// Folder and file operations. Paths use "/"; a folder path may end with one.
+
+#include <string>
+
+bool fileExists(const std::string& path);    // a file (or a link to one)
+bool folderExists(const std::string& path);  // a folder (or a link to one)
+
+/// Creates the folder and any missing parents. Returns "" on success (also when
+/// it already existed), else the path of the folder whose creation failed
+/// (such as a path below an existing file).
+std::string forceFolders(const std::string& path);
+
+/// Deletes every file and sub-folder below `path`, then `path` itself; files are
+/// made writable first. A symbolic link is removed as a link: what it points to
+/// is never entered or deleted. Returns false when anything was left behind.
+bool deleteTree(const std::string& path);
+
+/// Whether a file can be created in the folder: a probe file "X2Y3Z1A4.ZZZ" is
+/// created and deleted again. False when the folder does not exist.
+bool isFolderWritable(const std::string& folder);
+
+/// `folder` joined with `name`, with exactly one "/" between them.
+std::string joinPath(const std::string& folder, const std::string& name);

@@ -1,0 +1,90 @@
+#pragma once
+// Profile (INI) files: sectioned key=value text, as the settings files, the
+// deck data file and the records files are written.
+//
+// Reading: section and key names match without regard to letter case and with
+// surrounding blanks ignored; the first of several equal keys wins; a value is
+// read with leading and trailing blanks ignored. Lines that are not keys
+// (comments, garbage, the study-record lines after the settings) are never
+// changed by a write and keep their place and order, byte for byte, line ends
+// included.
+//
+// Writing: a write changes the copy in memory; `flush` puts every pending write
+// on disk in one piece (temporary file renamed over the old one). Pending
+// writes are also flushed when the object is destroyed.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class ProfileFile {
+public:
+    explicit ProfileFile(std::string path);
+    ~ProfileFile();
+    ProfileFile(const ProfileFile&) = delete;
+    ProfileFile& operator=(const ProfileFile&) = delete;
+
+    const std::string& path() const { return path_; }
+
+    /// Whether the key is present (with any value, even an empty one).
+    bool hasKey(std::string_view section, std::string_view key) const;
+    /// The key's value, cut to `maxLength` characters; `defaultValue` (cut alike)
+    /// when the key is missing.
+    std::string readString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue, std::size_t maxLength) const;
+    /// The leading decimal number of the value (blanks skipped, an optional
+    /// sign; no digits read as 0). `defaultValue` when the key is missing or its
+    /// value is empty.
+    int readInt(std::string_view section, std::string_view key, int defaultValue) const;
+
+    /// Sets the key's value (the first of equal keys), adding the key, and the
+    /// section, when missing. A new key goes after the section's last setting,
+    /// ahead of any study-record lines ("Q&A...") that follow the settings; a new
+    /// section goes at the end of the file. A value is cut at its first line break.
+    void writeString(std::string_view section, std::string_view key, std::string_view value);
+    /// Writes `value` in decimal: plainly with width 0, else right-aligned with
+    /// spaces in `width` characters (3 gives "Center=  0").
+    void writeInt(std::string_view section, std::string_view key, int value, int width = 0);
+
+    /// Empties the file (pending until flushed).
+    void clear();
+    /// Adds whole lines at the end of the file, after all that is there, and
+    /// flushes. False when the file could not be written.
+    bool appendLines(const std::vector<std::string>& lines);
+
+    /// Puts every pending write on disk. True when nothing was pending or the
+    /// write succeeded; false (the writes stay pending) when the file could not
+    /// be written, or exists but could not be read (it is then never replaced).
+    bool flush();
+    bool hasPendingWrites() const { return dirty_; }
+    /// Drops pending writes and reads the file again.
+    void reload();
+
+    /// The whole text as it would be written now.
+    std::string text() const;
+
+private:
+    enum class Kind { Other, Section, Key };
+    struct Line {
+        std::string text;    // without its line end
+        std::string ending;  // "\r\n", "\n", "\r" or "" (last line without one)
+        Kind kind = Kind::Other;
+        std::string name;    // section or key name, blanks trimmed
+    };
+
+    void ensureLoaded() const;
+    static Line parse(std::string text, std::string ending);
+    /// Index of the key's line, or -1.
+    long findKey(std::string_view section, std::string_view key) const;
+    /// Index of the first header of `section`, or -1.
+    long findSection(std::string_view section) const;
+    void insertLine(std::size_t at, std::string text);
+
+    std::string path_;
+    mutable bool loaded_ = false;
+    mutable bool unreadable_ = false;  // exists but could not be read
+    mutable std::vector<Line> lines_;
+    mutable std::string ending_ = "\r\n";  // line end for lines we add
+    bool dirty_ = false;
+};

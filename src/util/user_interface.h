@@ -1,0 +1,42 @@
+#pragma once
+// The only way the core talks to the user. The windows implement it with
+// message boxes and input boxes; tests use a scripted double; the command-line
+// tool writes to standard error and reads its answers from options or the
+// terminal. Texts are passed exactly as the program words them, in the deck's
+// bytes; "&&" in plain messages and confirmations is shown as one "&" by the
+// implementation.
+
+#include <optional>
+#include <string>
+
+enum class MessageIcon { None, Information, Warning, Error, Question };
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
+enum class MessageResult { Ok, Yes, No, Cancel };
+
+/// How the pair promotion message is shown (the deck setting PromoMessage).
+enum class PromoMode {
+    WaitForOk = 0,      // stays until OK is pressed
+    ClosesItself = 1,   // no button; closes itself after about three seconds
+    NotShown = 2,       // nothing is shown
+};
+
+class UserInterface {
+public:
+    virtual ~UserInterface() = default;
+
+    /// A modal message box with its own caption, icon and buttons. Returns the
+    /// button pressed (Cancel also when a Yes/No/Cancel box is closed).
+    virtual MessageResult messageBox(const std::string& caption, const std::string& text,
+                                     MessageIcon icon, MessageButtons buttons) = 0;
+    /// A plain message with the program's title as caption and an OK button.
+    virtual void showMessage(const std::string& text) = 0;
+    /// A confirmation with Yes and No; true for Yes.
+    virtual bool confirm(const std::string& text) = 0;
+    /// A one-line input box; nothing when it was cancelled.
+    virtual std::optional<std::string> inputBox(const std::string& caption, const std::string& prompt,
+                                                const std::string& initialText) = 0;
+    /// A masked password box; nothing when it was cancelled.
+    virtual std::optional<std::string> passwordBox(const std::string& caption, const std::string& label) = 0;
+    /// The "Pair Promotion" message, shown as `mode` says.
+    virtual void promotionMessage(const std::string& text, PromoMode mode) = 0;
+};

@@ -1,0 +1,270 @@
+#include "util/app_profile.h"
+#include "util/profile_file.h"
+
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include <sys/stat.h>
+
+using namespace std::string_literals;
+
+namespace {
+
+const char* const kSample =
+    "; written by hand\r\n"
+    "Orphan=1\r\n"
+    "[kardomat]\r\n"
+    "  Numerical =  1  \r\n"
+    "Reverse=0\r\n"
+    "CheckCase=1\r\n"
+    "CheckCase=0\r\n"
+    "garbage without equals\r\n"
+    ";Commented=5\r\n"
+    "Frequency=  12abc\r\n"
+    "LowRange=-20\r\n"
+    "HighRange=+7\r\n"
+    "Empty=\r\n"
+    "RangeName=Capitals of Europe\r\n"
+    "=novalue\r\n"
+    "Q&A1=20261201 1100 0 0 000000\r\n"
+    "Q&A2=20261201 1100 0 0 000000\r\n"
+    "[Other]\r\n"
+    "OtherKey=9\r\n";
+
+}  // namespace
+
+TEST(ProfileFile, ReadsKeysAsTheSettingsRulesSay) {
+    TempDir dir;
+    const ProfileFile f(dir.write("deck.KDD", kSample));
+    struct Case {
+        const char* section;
+        const char* key;
+        int expected;
+    } ints[] = {
+        {"Kardomat", "Numerical", 1},     // blanks around key and value
+        {"KARDOMAT", "numerical", 1},     // section and key without regard to case
+        {"Kardomat", "CheckCase", 1},     // the first of equal keys wins
+        {"Kardomat", "Frequency", 12},    // the leading number prefix
+        {"Kardomat", "LowRange", -20},    // a sign
+        {"Kardomat", "HighRange", 7},
+        {"Kardomat", "RangeName", 0},     // not a number
+        {"Kardomat", "Empty", 55},        // an empty value gives the default
+        {"Kardomat", "Missing", 55},      // a missing key gives the default
+        {"Kardomat", "Commented", 55},    // a comment is not a key
+        {"Kardomat", "Orphan", 55},       // a key before any section belongs to none
+        {"Kardomat", "OtherKey", 55},     // a key of another section
+        {"Other", "OtherKey", 9},
+        {"Missing", "Numerical", 55},
+    };
+    for (const Case& c : ints) EXPECT_EQ(f.readInt(c.section, c.key, 55), c.expected) << c.section << "/" << c.key;
+
+    EXPECT_EQ(f.readString("Kardomat", "RangeName", "x", 256), "Capitals of Europe");
+    EXPECT_EQ(f.readString("Kardomat", "RangeName", "x", 8), "Capitals");
+    EXPECT_EQ(f.readString("Kardomat", "Empty", "x", 256), "");
+    EXPECT_EQ(f.readString("Kardomat", "Missing", "default", 256), "default");
+    EXPECT_EQ(f.readString("Kardomat", "Missing", "default", 3), "def");
+    EXPECT_TRUE(f.hasKey("kardomat", "EMPTY"));
+    EXPECT_FALSE(f.hasKey("kardomat", "Missing"));
+}
+
+TEST(ProfileFile, ReadsLfCrLfAndCrOnlyFilesAlike) {
+    TempDir dir;
+    for (const char* eol : {"\r\n", "\n", "\r"}) {
+        const std::string text = std::string("[Kardomat]") + eol + "A=1" + eol + "B=two" + eol + "C=3";
+        const ProfileFile f(dir.write("s.ini", text));
+        EXPECT_EQ(f.readInt("Kardomat", "A", 0), 1);
+        EXPECT_EQ(f.readString("Kardomat", "B", "", 10), "two");
+        EXPECT_EQ(f.readInt("Kardomat", "C", 0), 3);  // last line without a line end
+    }
+}
+
+TEST(ProfileFile, ChangesOnlyTheLineOfTheKeyWritten) {
+    TempDir dir;
+    const std::string path = dir.write("deck.KDD", kSample);
+    {
+        ProfileFile f(path);
+        f.writeInt("KARDOMAT", "checkcase", 0);
+        f.writeString("kardomat", "RangeName", "Rivers");
+        EXPECT_TRUE(f.flush());
+    }
+    std::string expected = kSample;
+    expected.replace(expected.find("CheckCase=1"), 11, "CheckCase=0");
+    expected.replace(expected.find("RangeName=Capitals of Europe"), 28, "RangeName=Rivers");
+    EXPECT_EQ(dir.read("deck.KDD"), expected);
+}
+
+TEST(ProfileFile, AddsNewKeysAfterTheSettingsAndBeforeTheRecordLines) {
+    TempDir dir;
+    const std::string path = dir.write("deck.KDD", kSample);
+    {
+        ProfileFile f(path);
+        f.writeInt("Kardomat", "Center", 0, 3);
+        f.writeInt("Kardomat", "QFontSize", 12, 4);
+        f.writeInt("Kardomat", "QFontColor", 255, 10);
+        f.writeInt("Kardomat", "Wide", 123456, 3);
+        f.writeInt("Other", "Plain", -5);
+        f.writeString("New Section", "Key", "v");
+    }  // flushed when destroyed
+    std::string expected = kSample;
+    expected.insert(expected.find("Q&A1="),
+                    "Center=  0\r\nQFontSize=  12\r\nQFontColor=       255\r\nWide=123456\r\n");
+    expected += "Plain=-5\r\n\r\n[New Section]\r\nKey=v\r\n";
+    EXPECT_EQ(dir.read("deck.KDD"), expected);
+
+    const ProfileFile again(path);
+    EXPECT_EQ(again.readInt("Kardomat", "Center", 9), 0);
+    EXPECT_EQ(again.readInt("Kardomat", "QFontColor", 9), 255);
+    EXPECT_EQ(again.readString("New Section", "Key", "", 10), "v");
+}
+
+TEST(ProfileFile, KeepsTheFilesLineEndsAndFinishesAnOpenLastLine) {
+    TempDir dir;
+    const std::string path = dir.write("s.ini", "[Kardomat]\nA=1");
+    ProfileFile f(path);
+    f.writeInt("Kardomat", "B", 2);
+    ASSERT_TRUE(f.flush());
+    EXPECT_EQ(dir.read("s.ini"), "[Kardomat]\nA=1\nB=2\n");
+}
+
+TEST(ProfileFile, ANewFileGetsOneSectionWithCrLfLines) {
+    TempDir dir;
+    ProfileFile f(dir.file("kardomat.ini"));
+    f.writeInt("Kardomat", "IAmFirst", 1);
+    f.writeInt("Kardomat", "MainLeft", 10);
+    f.writeString("Kardomat", "StartDIR", "");
+    ASSERT_TRUE(f.flush());
+    EXPECT_EQ(dir.read("kardomat.ini"), "[Kardomat]\r\nIAmFirst=1\r\nMainLeft=10\r\nStartDIR=\r\n");
+}
+
+TEST(ProfileFile, AValueCannotBreakIntoNewLines) {
+    TempDir dir;
+    ProfileFile f(dir.file("s.ini"));
+    f.writeString("Kardomat", "RangeName", "abc\r\nNoPriority=7");
+    ASSERT_TRUE(f.flush());
+    EXPECT_EQ(dir.read("s.ini"), "[Kardomat]\r\nRangeName=abc\r\n");
+}
+
+TEST(ProfileFile, PendingWritesReachTheDiskOnlyWhenFlushed) {
+    TempDir dir;
+    const std::string path = dir.write("s.ini", "[Kardomat]\r\nA=1\r\n");
+    ProfileFile f(path);
+    f.writeInt("Kardomat", "A", 2);
+    EXPECT_TRUE(f.hasPendingWrites());
+    EXPECT_EQ(f.readInt("Kardomat", "A", 0), 2);  // a value written is what a later read returns
+    EXPECT_EQ(dir.read("s.ini"), "[Kardomat]\r\nA=1\r\n");
+    EXPECT_TRUE(f.flush());
+    EXPECT_FALSE(f.hasPendingWrites());
+    EXPECT_EQ(dir.read("s.ini"), "[Kardomat]\r\nA=2\r\n");
+
+    f.writeInt("Kardomat", "A", 3);
+    f.reload();  // drops the pending write
+    EXPECT_EQ(f.readInt("Kardomat", "A", 0), 2);
+}
+
+TEST(ProfileFile, AppendedLinesComeAfterEverythingAndEmptyingStartsAfresh) {
+    TempDir dir;
+    const std::string path = dir.write("deck.KDD", "[Kardomat]\r\nLastDayUsed=20261201\r\nQ&A1=old\r\n");
+    ProfileFile f(path);
+    f.clear();
+    f.writeInt("Kardomat", "NoPriority", 1, 3);
+    f.writeInt("Kardomat", "LastDayUsed", 20261213);
+    ASSERT_TRUE(f.appendLines({"Q&A1=one", "Q&A2=two"}));
+    EXPECT_FALSE(f.hasPendingWrites());
+    EXPECT_EQ(dir.read("deck.KDD"),
+              "[Kardomat]\r\nNoPriority=  1\r\nLastDayUsed=20261213\r\nQ&A1=one\r\nQ&A2=two\r\n");
+}
+
+TEST(ProfileFile, AFileThatCannotBeWrittenOrReadIsLeftAlone) {
+    TempDir dir;
+    // No such folder: the write fails and stays pending.
+    ProfileFile missing(dir.file("no/such/folder/s.ini"));
+    missing.writeInt("Kardomat", "A", 1);
+    EXPECT_FALSE(missing.flush());
+    EXPECT_TRUE(missing.hasPendingWrites());
+    missing.reload();
+
+    // A "file" that is a folder: it reads as empty and is never replaced.
+    const std::string folder = dir.file("records.KDD");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    dir.write("records.KDD/inside", "keep");
+    ProfileFile f(folder);
+    EXPECT_EQ(f.readInt("Kardomat", "A", 4), 4);
+    f.writeInt("Kardomat", "A", 1);
+    EXPECT_FALSE(f.flush());
+    f.reload();
+    EXPECT_EQ(dir.read("records.KDD/inside"), "keep");
+
+    // A file system nobody may write to.
+    ProfileFile proc("/proc/kardomat-test.ini");
+    proc.writeInt("Kardomat", "A", 1);
+    EXPECT_FALSE(proc.flush());
+    proc.reload();
+}
+
+TEST(ProfileFile, LongLinesAndNulBytesSurviveAWrite) {
+    TempDir dir;
+    const std::string text =
+        "[Kardomat]\r\nLong=" + std::string(100000, 'x') + "\r\nN=1\0two\r\n"s + "Bin=\0\0\x01\xff\r\n"s;
+    const std::string path = dir.write("s.ini", text);
+    ProfileFile f(path);
+    EXPECT_EQ(f.readString("Kardomat", "Long", "", 256), std::string(256, 'x'));
+    EXPECT_EQ(f.readInt("Kardomat", "N", 0), 1);
+    f.writeInt("Kardomat", "Added", 5);
+    ASSERT_TRUE(f.flush());
+    const std::string after = dir.read("s.ini");
+    std::string expected = text + "Added=5\r\n";
+    EXPECT_EQ(after, expected);
+}
+
+TEST(ProfileFile, RandomBytesAreKeptWhenAKeyIsAdded) {
+    TempDir dir;
+    std::mt19937 rng(2026);
+    for (int round = 0; round < 200; ++round) {
+        std::string bytes(std::size_t(rng() % 400), '\0');
+        // Bias towards the characters the parser cares about.
+        const char special[] = "[]=;\r\n Q&A";
+        for (char& b : bytes) b = (rng() % 3 == 0) ? special[rng() % (sizeof special - 1)] : char(rng() % 256);
+        const std::string path = dir.write("r.ini", bytes);
+        {
+            ProfileFile f(path);
+            f.writeInt("ZZ Test Section", "Added", round);
+            ASSERT_TRUE(f.flush());
+        }
+        const std::string after = dir.read("r.ini");
+        ASSERT_GE(after.size(), bytes.size());
+        // All that was there is still there, in front, at most with a line end added.
+        const bool endsOpen = !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
+        EXPECT_EQ(after.substr(0, bytes.size()), bytes) << "round " << round;
+        if (endsOpen) {
+            EXPECT_TRUE(after[bytes.size()] == '\r' || after[bytes.size()] == '\n');
+        }
+        const ProfileFile again(path);
+        EXPECT_EQ(again.readInt("ZZ Test Section", "Added", -1), round);
+    }
+}
+
+TEST(AppProfile, MarksMissingIntegersWith30000AndWritesAbsoluteValues) {
+    TempDir dir;
+    const std::string path = dir.write("kardomat.ini",
+                                       "[KARDOMAT]\r\nMainLeft=-20\r\nMainTop=30000\r\nMainSkin=  Blue Glow \r\n"
+                                       "WFontName=" + std::string(300, 'a') + "\r\n");
+    AppProfile app(path);
+    EXPECT_EQ(app.readAppInt("MainLeft"), -20);
+    EXPECT_EQ(app.readAppInt("MainTop"), AppProfile::kMissing);
+    EXPECT_EQ(app.readAppInt("MainWidth"), AppProfile::kMissing);
+    EXPECT_EQ(app.readAppSetting("mainskin"), "Blue Glow");
+    EXPECT_EQ(app.readAppSetting("StartDIR"), "");
+    EXPECT_EQ(app.readAppSetting("WFontName").size(), 256u);
+
+    app.writeAppInt("MainLeft", -20);
+    app.writeAppInt("AllowMulti", 1, 3);
+    app.writeAppSetting("StartDIR", "/home/me/decks/");
+    ASSERT_TRUE(app.flush());
+    const std::string text = dir.read("kardomat.ini");
+    EXPECT_NE(text.find("MainLeft=20\r\n"), std::string::npos);
+    EXPECT_NE(text.find("AllowMulti=  1\r\n"), std::string::npos);
+    EXPECT_NE(text.find("StartDIR=/home/me/decks/\r\n"), std::string::npos);
+}
