@@ -19,6 +19,10 @@ std::string leftText(std::string_view text, int n);
 /// or `part` is empty.
 int lastPos(std::string_view part, std::string_view text);
 
+/// How plain messages and confirmations show their text: each "&&" as one "&"
+/// (a single "&" stays as it is).
+std::string collapseDoubleAmpersands(std::string_view text);
+
 /// ASCII upper and lower case; other bytes are kept.
 std::string upperCase(std::string_view text);
 std::string lowerCase(std::string_view text);

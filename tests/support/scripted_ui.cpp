@@ -44,6 +44,11 @@ ScriptedUi& ScriptedUi::answerText(std::optional<std::string> text) {
     return *this;
 }
 
+ScriptedUi& ScriptedUi::answerEveryQuestion(MessageResult result) {
+    everyAnswer_ = result;
+    return *this;
+}
+
 std::vector<std::string> ScriptedUi::texts() const {
     std::vector<std::string> out;
     for (const UiCall& call : calls_) out.push_back(call.text);
@@ -53,6 +58,13 @@ std::vector<std::string> ScriptedUi::texts() const {
 std::optional<ScriptedUi::Answer> ScriptedUi::next(const UiCall& call) {
     calls_.push_back(call);
     if (answers_.empty()) {
+        if (everyAnswer_) {
+            const bool textQuestion = call.kind == UiCall::Kind::Input || call.kind == UiCall::Kind::Password;
+            if (textQuestion) return Answer(std::optional<std::string>());
+            if (*everyAnswer_ == MessageResult::Cancel && call.buttons != MessageButtons::YesNoCancel)
+                return Answer(MessageResult::No);
+            return Answer(*everyAnswer_);
+        }
         ADD_FAILURE() << "unscripted question " << describe(call);
         return std::nullopt;
     }

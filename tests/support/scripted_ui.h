@@ -34,6 +34,11 @@ public:
     /// The answer to the next input or password box; nothing means Cancel.
     ScriptedUi& answerText(std::optional<std::string> text);
 
+    /// From now on, questions nobody scripted are answered with `result` (Cancel
+    /// for input and password boxes) instead of failing the test: for runs over
+    /// random input where the questions cannot be foreseen.
+    ScriptedUi& answerEveryQuestion(MessageResult result);
+
     const std::vector<UiCall>& calls() const { return calls_; }
     /// The texts of all calls, in order.
     std::vector<std::string> texts() const;
@@ -54,6 +59,7 @@ private:
 
     std::vector<UiCall> calls_;
     std::deque<Answer> answers_;
+    std::optional<MessageResult> everyAnswer_;
 };
 
 /// A plain message as the double records it.

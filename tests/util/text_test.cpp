@@ -38,6 +38,11 @@ TEST(TextHelpers, LeftTextAndLastPos) {
     EXPECT_EQ(lastPos("abcd", "abc"), 0);
 }
 
+TEST(TextHelpers, ShowsDoubleAmpersandsAsOne) {
+    EXPECT_EQ(collapseDoubleAmpersands("Q&&A Pair"), "Q&A Pair");
+    EXPECT_EQ(collapseDoubleAmpersands("a&&&&b & c&"), "a&&b & c&");
+}
+
 TEST(TextHelpers, CaseFoldsAsciiOnly) {
     EXPECT_EQ(upperCase("spanish\xc3\xa9q3.jpg"), "SPANISH\xc3\xa9Q3.JPG");
     EXPECT_TRUE(equalsNoCase("KarDomat", "kardomat"));

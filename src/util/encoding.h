@@ -1,0 +1,13 @@
+#pragma once
+// Deck files are bytes: UTF-8 when the whole file is valid UTF-8, else
+// Windows-1252. These helpers turn deck bytes into UTF-8 for output.
+
+#include <string>
+#include <string_view>
+
+/// Whether `bytes` is valid UTF-8 (overlong forms and surrogates are invalid).
+bool isValidUtf8(std::string_view bytes);
+
+/// Windows-1252 bytes as UTF-8. The five bytes the code page leaves undefined
+/// become the control characters of the same number, as the system does.
+std::string windows1252ToUtf8(std::string_view bytes);

@@ -1,0 +1,28 @@
+#include "util/encoding.h"
+
+#include <gtest/gtest.h>
+
+TEST(Encoding, TellsValidUtf8) {
+    struct Case {
+        std::string bytes;
+        bool valid;
+    } cases[] = {
+        {"plain ASCII", true},
+        {"caf\xc3\xa9", true},
+        {"\xe2\x82\xac and \xf0\x9f\x98\x80", true},
+        {"caf\xe9", false},             // Windows-1252 e acute
+        {"\xc3", false},                // cut short
+        {"\xe2\x82", false},
+        {"\xc0\xaf", false},            // overlong
+        {"\xed\xa0\x80", false},        // surrogate
+        {"\xf4\x90\x80\x80", false},    // beyond U+10FFFF
+        {std::string("a\0b", 3), true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(isValidUtf8(c.bytes), c.valid) << c.bytes;
+}
+
+TEST(Encoding, ConvertsWindows1252) {
+    EXPECT_EQ(windows1252ToUtf8("caf\xe9 \x80 \x93x\x94"), "caf\xc3\xa9 \xe2\x82\xac \xe2\x80\x9cx\xe2\x80\x9d");
+    EXPECT_EQ(windows1252ToUtf8("\x81"), "\xc2\x81");
+    EXPECT_TRUE(isValidUtf8(windows1252ToUtf8(std::string("\x00\x7f\x80\xff\x9d", 5))));
+}
