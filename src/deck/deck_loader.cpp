@@ -1,1 +1,304 @@
-// Filled in by the work on this subject.
+#include "deck/deck_loader.h"
+
+#include "deck/source_lines.h"
+#include "deck/tags.h"
+#include "shell/program.h"
+#include "util/atomic_file.h"
+#include "util/folders.h"
+#include "util/profile_file.h"
+#include "util/text.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr std::string_view kSection = "Kardomat";
+
+const char* const kOversizeText =
+    "For Performance Considerations, Kardomat Limits The Deck Size To 5000 Question/Answer Pairs.  This Deck "
+    "Exceeds That Limit - Only The First 5000 Pairs Will Be Loaded.  DO NOT MAKE ANY EDITS TO THIS DECK WHILE IT "
+    "IS OPEN - IF YOU DO, THE FILE WILL BE TRUNCATED TO THE FIRST 5000 PAIRS!!!!";
+
+std::string fileNameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Copies a file byte for byte and gives the copy user read and write
+// permission (the copy of a read-only deck's data file must be writable).
+bool copyWritable(const std::string& from, const std::string& to) {
+    const auto bytes = readWholeFile(from);
+    if (!bytes || !writeFileAtomically(to, *bytes)) return false;
+    struct stat st {};
+    if (::stat(to.c_str(), &st) == 0) ::chmod(to.c_str(), (st.st_mode & 07777) | S_IRUSR | S_IWUSR);
+    return true;
+}
+
+// A settings line of an older deck that is carried into a new records file:
+// not one whose second character is "l" (AllowMulti, ...) nor one whose fifth
+// is "C" (ShowCountdown, ...).
+bool carriedIntoRecords(std::string_view line) {
+    if (line.size() >= 2 && line[1] == 'l') return false;
+    if (line.size() >= 5 && line[4] == 'C') return false;
+    return true;
+}
+
+std::string rightAligned(int value, int width) {
+    std::string s = std::to_string(value);
+    if (s.size() < std::size_t(width)) s.insert(0, std::size_t(width) - s.size(), ' ');
+    return s;
+}
+
+// The settings block written ahead of the settings lines carried over from an
+// older deck's source file.
+std::vector<std::string> conversionBlock(const DeckSettings& s) {
+    return {"[Kardomat]",
+            "RangeName=",
+            "QLeft=" + rightAligned(s.QLeft, 4),
+            "QTop=" + rightAligned(s.QTop, 4),
+            "QWidth=" + rightAligned(s.QWidth, 4),
+            "QHeight=" + rightAligned(s.QHeight, 4),
+            "ALeft=" + rightAligned(s.ALeft, 4),
+            "ATop=" + rightAligned(s.ATop, 4),
+            "AWidth=" + rightAligned(s.AWidth, 4),
+            "AHeight=" + rightAligned(s.AHeight, 4),
+            "QFontName=Arial",
+            "QFontSize=" + rightAligned(s.QFontSize, 4),
+            "QFontStyle=fsBold",
+            "QFontColor=" + rightAligned(s.QFontColor, 4),
+            "AFontName=Arial",
+            "AFontSize=" + rightAligned(s.AFontSize, 4),
+            "AFontStyle=fsBold",
+            "AFontColor=" + rightAligned(s.AFontColor, 4)};
+}
+
+// What the first pass over the source file finds.
+struct FirstPass {
+    int pairCount = 0;
+    bool oversize = false;
+    std::vector<std::string> settingsLines;  // settings lines (older decks), in order
+    std::string introAudio;                  // IntroAudio of the file's [Kardomat] section
+};
+
+FirstPass scanSource(std::string_view text) {
+    FirstPass pass;
+    bool inSection = false, introSeen = false;
+    SourceLineReader reader(text);
+    for (std::string_view line; reader.next(line);) {
+        const SourceLineClass kind = classifySourceLine(line);
+        if (kind == SourceLineClass::Pair) {
+            if (line[0] == 'Q' || line[0] == 'q') {
+                if (pass.pairCount == kMaxPairs) {
+                    pass.oversize = true;
+                    break;
+                }
+                ++pass.pairCount;
+            }
+            continue;
+        }
+        // IntroAudio is read the way a settings file is: the first such key of
+        // the [Kardomat] section, blanks and letter case ignored.
+        const std::string_view trimmed = trimBlanks(line);
+        if (!trimmed.empty() && trimmed.front() == '[') {
+            const auto close = trimmed.find(']');
+            inSection = equalsNoCase(trimBlanks(trimmed.substr(1, close == std::string_view::npos ? close : close - 1)), kSection);
+        } else if (inSection && !introSeen && !trimmed.empty() && trimmed.front() != ';') {
+            const auto eq = trimmed.find('=');
+            if (eq != std::string_view::npos && equalsNoCase(trimBlanks(trimmed.substr(0, eq)), "IntroAudio")) {
+                pass.introAudio = std::string(trimBlanks(trimmed.substr(eq + 1)).substr(0, 256));
+                introSeen = true;
+            }
+        }
+        if (kind == SourceLineClass::Settings && carriedIntoRecords(line)) pass.settingsLines.emplace_back(line);
+    }
+    return pass;
+}
+
+// Reports a pair that does not fit the store. Returns after the user answered.
+void reportPairTooLong(Program& p, int twoKLimit, bool smallMode, int pairNumber, ProfileFile& dataFile) {
+    const std::string n = std::to_string(pairNumber);
+    if (!smallMode && twoKLimit == 0) {
+        p.ui.showMessage("Cannot Load This File. Q&&A Pair " + n +
+                         " Exceeds The Maximum Total Character Limit Of 8200 Characters.  This Pair Was Probably "
+                         "Constructed Outside The Kardomat Editor.  It Must Be Reduced Below The 8200 Character "
+                         "Limit Before The File Can Be Opened.");
+        return;
+    }
+    const bool raise = p.ui.confirm(
+        "Cannot Load This File. Q&&A Pair " + n +
+        " Exceeds The Currently-set Character Limit Of 2000 Characters.  This Pair Was Probably Constructed "
+        "Outside The Kardomat Editor.  Would You Like To Increase The Size Limit For This Deck To 4095 Characters "
+        "For Each Q AND A? IMPORTANT WARNING - DECKS CREATED OR EDITED USING THE 4095 CHARACTER LIMIT CANNOT BE "
+        "OPENED BY VERSIONS OF KARDOMAT OLDER THAN 6.0.");
+    if (raise) {
+        p.ui.showMessage(
+            "The Pair Character Limit Has Been Increased To 4095 Characters Per Q AND/OR A.  You May Now Reopen "
+            "This File To See If It Will Fit Within The New Limits.");
+        dataFile.flush();
+        dataFile.writeInt(kSection, "TwoKLimit", 0);
+        dataFile.flush();
+    } else {
+        p.ui.showMessage("The Q&&A Pair " + n +
+                         " Exceeds The Currently-set Character Limit Of 2000 Characters.  It Must Be Reduced Below "
+                         "The 2000 Character Limit Before The File Can Be Opened.");
+    }
+}
+
+// Attaches the study-record lines of the records file to the pairs by order:
+// the first line beginning "Q&A" belongs to pair 1, each later line to the next.
+void attachRecordLines(std::string_view recordsText, Deck& deck) {
+    SourceLineReader reader(recordsText, kMaxRecordLine);
+    std::string_view line;
+    bool found = false;
+    while (!found && reader.next(line)) found = line.size() >= 3 && line[1] == '&' && line[2] == 'A';
+    for (int n = 1; found && n <= deck.pairCount; ++n) {
+        deck.recordLines[std::size_t(n)] = std::string(line);
+        found = reader.next(line);
+    }
+}
+
+}  // namespace
+
+bool loadDeck(Program& p) {
+    Deck& deck = p.deck;
+    p.shell.deckLoading = true;
+    auto fail = [&p] {
+        p.shell.deckLoading = false;
+        return false;
+    };
+
+    if (p.shell.deckKind != DeckKind::Source) {
+        // Packaged and test decks are unpacked first; this build cannot unpack them yet.
+        p.ui.showMessage("An Error Occurred Opening " + deck.openedPath);
+        p.shell.deckKind = DeckKind::Source;
+        return fail();
+    }
+
+    // Where the settings and records live; a read-only deck keeps them in KMStats.
+    if (deck.readOnly) {
+        const std::string stats = p.folders.systemDir + "KMStats";
+        forceFolders(stats);
+        const std::string copy = joinPath(stats, fileNameOf(deck.recordsPath));
+        if (fileExists(deck.recordsPath) && !fileExists(copy)) copyWritable(deck.dataPath, copy);
+        deck.recordsPath = copy;
+        deck.dataPath = copy;
+    }
+    // Tested after the move to KMStats: a copy kept there from an earlier
+    // opening must not be emptied and converted again.
+    const bool recordsExisted = fileExists(deck.recordsPath);
+    if (!recordsExisted) appendToFile(deck.recordsPath, "");
+
+    const std::optional<std::string> source = readWholeFile(deck.sourcePath);
+    const std::string_view sourceText = source ? std::string_view(*source) : std::string_view();
+
+    ProfileFile dataFile(deck.dataPath);
+    std::unique_ptr<ProfileFile> separateRecords;
+    if (deck.recordsPath != deck.dataPath) separateRecords = std::make_unique<ProfileFile>(deck.recordsPath);
+    ProfileFile& recordsFile = separateRecords ? *separateRecords : dataFile;
+
+    // First pass: count the pairs; carry an older deck's settings lines over.
+    FirstPass first = scanSource(sourceText);
+    if (first.oversize)
+        p.ui.messageBox("Oversize .KDS File", kOversizeText, MessageIcon::Warning, MessageButtons::Ok);
+    if (!recordsExisted && !first.settingsLines.empty()) {
+        std::vector<std::string> lines = conversionBlock(p.settings);
+        lines.insert(lines.end(), first.settingsLines.begin(), first.settingsLines.end());
+        recordsFile.appendLines(lines);
+        p.settings.LowRange = 1;
+        p.settings.HighRange = 3;
+        p.settings.LowLeitner = 1;
+        p.settings.HighLeitner = 3;
+        p.settings.RangeName.clear();
+        p.settings.UseNamedRange = 3;
+    }
+
+    deck.pairCount = first.pairCount;
+    deck.capacity = deck.pairCount + kSpareSlots;
+    deck.recordLines.assign(std::size_t(deck.capacity) + 1, "Z");
+    deck.rangeNames.assign(std::size_t(deck.capacity) + 1, "0");
+    deck.selectedRanges.clear();
+    const int twoKLimit = deck.readOnly ? 0 : dataFile.readInt(kSection, "TwoKLimit", 1);
+    const bool smallMode = twoKLimit == 1;
+    const std::size_t limit = smallMode ? 2100 : 8200;
+    deck.pairStore = createPairStore(twoKLimit, deck.capacity);
+
+    // Second pass: the pair texts and categories.
+    {
+        SourceLineReader reader(sourceText);
+        std::string pairText;
+        pairText.reserve(deck.pairStore->slotSize() + 8);
+        std::string_view line;
+        bool haveLine = reader.next(line);
+        int h = 0;
+        while (haveLine && h < deck.pairCount) {
+            if (!isQuestionLine(line)) {
+                haveLine = reader.next(line);
+                continue;
+            }
+            const std::string_view question = line;
+            deck.rangeNames[std::size_t(h) + 1] = categoryName(question);
+            pairText.assign(question).append(kPairSeparator);
+            std::string_view answer;
+            while ((haveLine = reader.next(line)) && !isAnswerLine(line)) {}
+            if (haveLine) answer = line;
+            // Checked even without an answer line: a question alone may not fit either.
+            if (question.size() + kPairSeparator.size() + answer.size() >= limit) {
+                reportPairTooLong(p, twoKLimit, smallMode, h + 1, dataFile);
+                deck.loadResult = DeckLoadResult::PairTooLong;
+                return fail();
+            }
+            pairText.append(answer);
+            deck.pairStore->setPair(h, pairText);
+            ++h;
+            if (haveLine) haveLine = reader.next(line);
+        }
+    }
+    attachRecordLines(recordsFile.text(), deck);
+
+    // Study records.
+    const int today = p.shell.todayNumber;
+    p.lastDayUsed = readLastDayUsed(p.app.MultiUser == 1 ? recordsFile : dataFile, today);
+    deck.records.allocate(deck.pairCount);
+    RecordLoadInput input;
+    input.pairCount = deck.pairCount;
+    input.recordLines = &deck.recordLines;
+    input.resume = readResume(dataFile);
+    input.reopenAfterEdit = p.reopenAfterEdit;
+    input.resetRecordsOnOpen = p.resetRecordsOnOpen;
+    input.lastDayUsed = p.lastDayUsed;
+    input.today = today;
+    deck.records.loadRecords(input, recordsFile, p.clock, p.shuffle);
+
+    // Deck settings (a test deck takes its own).
+    deck.currentSide = QAPair{};
+    if (p.shell.deckKind != DeckKind::Test) {
+        SettingsContext ctx = settingsContext(p, dataFile, separateRecords.get());
+        deck.loadResult = readDeckSettings(p.settings, ctx).loadResult;
+        if (deck.loadResult != DeckLoadResult::Ok) {
+            dataFile.flush();
+            recordsFile.flush();
+            p.shell.deckLoading = false;
+            return true;
+        }
+    }
+
+    deck.introAudio = first.introAudio;
+    dataFile.flush();
+    recordsFile.flush();
+    deck.loadResult = DeckLoadResult::Ok;
+    p.shell.deckLoading = false;
+    return true;
+}
+
+void releaseDeck(Program& p) {
+    Deck& deck = p.deck;
+    deck.pairStore.reset();
+    deck.rangeNames.clear();
+    deck.recordLines.clear();
+    deck.selectedRanges.clear();
+    deck.records.release();
+    deck.currentSide = QAPair{};
+    deck.pairCount = 0;
+    deck.capacity = 0;
+    p.shell.editorHoldsDeck = false;
+}

@@ -1,1 +1,275 @@
+#include "deck/deck_loader.h"
+#include "deck/source_lines.h"
+#include "shell/program.h"
+
+#include "support/fixed_clock.h"
+#include "support/scripted_ui.h"
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
+
+#include <random>
+
+#include <sys/stat.h>
+
+namespace {
+
+// A program over a deck in a temporary folder.
+struct Fixture {
+    TempDir dir;
+    ScriptedUi ui;
+    FixedClock clock{20261213, 120000};
+    Program program{ui, clock, Folders{dir.path() + "/prog/", dir.path() + "/sys/"}, dir.path() + "/kardomat.ini"};
+
+    Fixture() { program.shuffle = ShuffleGenerator(1); }
+
+    /// Points the deck at `name` (written with `text`) and loads it.
+    bool load(const std::string& name, const std::string& text) {
+        dir.write(name, text);
+        return loadExisting(name);
+    }
+    bool loadExisting(const std::string& name) {
+        Deck& d = program.deck;
+        d.openedPath = d.sourcePath = dir.file(name);
+        d.dataPath = d.recordsPath = dir.file(name.substr(0, name.size() - 1) + "D");
+        d.deckFolder = dir.path() + "/";
+        return loadDeck(program);
+    }
+    std::string pair(int n) const { return program.deck.pairStore->getPair(n - 1); }
+};
+
+std::string deckOf(int pairs, const std::string& eol = "\r\n") {
+    std::string text = "[Kardomat]" + eol + "IntroAudio=" + eol;
+    for (int n = 1; n <= pairs; ++n)
+        text += "Q" + std::to_string(n) + "=q" + std::to_string(n) + eol + "A" + std::to_string(n) + "=a" + eol;
+    return text;
+}
+
+}  // namespace
+
+TEST(PairStore, HoldsTextsInFixedSlots) {
+    TKDSDataObj small(3);
+    small.setPair(0, "Q1=a$#$!A1=b");
+    small.setPair(1, std::string(3000, 'x'));
+    small.setPair(7, "ignored");
+    small.setPair(-1, "ignored");
+    EXPECT_EQ(small.getPair(0), "Q1=a$#$!A1=b");
+    EXPECT_EQ(small.getPair(1).size(), 2200u);
+    EXPECT_EQ(small.getPair(2), "");
+    EXPECT_EQ(small.getPair(7), "");
+    small.setPair(0, std::string("Q1=\0x$#$!A1=", 12));
+    EXPECT_EQ(small.getPair(0).size(), 12u);  // bytes kept, NUL included
+
+    EXPECT_EQ(createPairStore(1, 2)->slotSize(), 2200u);
+    EXPECT_EQ(createPairStore(0, 2)->slotSize(), 8400u);
+    EXPECT_EQ(createPairStore(2, 2)->slotSize(), 8400u);
+}
+
+TEST(SourceLines, ClassifiesAndSplitsLines) {
+    struct Case {
+        const char* line;
+        SourceLineClass kind;
+        bool question, answer;
+    } cases[] = {
+        {"Q1=a", SourceLineClass::Pair, true, false},     {"q12=a", SourceLineClass::Pair, true, false},
+        {"A1=b", SourceLineClass::Pair, false, true},     {"a9", SourceLineClass::Pair, false, true},
+        {"X1=c", SourceLineClass::Pair, false, false},    {"Q0=a", SourceLineClass::Settings, false, false},
+        {"QA=a", SourceLineClass::Settings, false, false}, {";Q1=a", SourceLineClass::Comment, false, false},
+        {"[Kardomat]", SourceLineClass::Section, false, false}, {"", SourceLineClass::Empty, false, false},
+        {"Q", SourceLineClass::Settings, false, false},   {"[1x", SourceLineClass::Pair, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(classifySourceLine(c.line), c.kind) << c.line;
+        EXPECT_EQ(isQuestionLine(c.line), c.question) << c.line;
+        EXPECT_EQ(isAnswerLine(c.line), c.answer) << c.line;
+    }
+    SourceLineReader reader("a\r\nb\nc\rd\r\n\r\n" + std::string(9000, 'x'));
+    std::vector<std::string> lines;
+    for (std::string_view l; reader.next(l);) lines.emplace_back(l);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[3], "d");
+    EXPECT_EQ(lines[4], "");
+    EXPECT_EQ(lines[5].size(), kMaxSourceLine);
+}
+
+TEST(LoadDeck, ReadsPairsByTheirOrderInTheFile) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> pairs;
+    } cases[] = {
+        {"plain", "Q1=a\r\nA1=b\r\nQ2=c\r\nA2=d\r\n", {"Q1=a$#$!A1=b", "Q2=c$#$!A2=d"}},
+        {"answer taken from the next answer line", "Q1=a\r\nQ2=b\r\nA2=c\r\n", {"Q1=a$#$!A2=c", ""}},
+        {"lower case", "q1=x\na1=y\n", {"q1=x$#$!a1=y"}},
+        {"not pair lines", "Q0=no\r\nQA=no\r\nQ10=yes\r\nA10=ok\r\n", {"Q10=yes$#$!A10=ok"}},
+        {"others ignored", "; c\r\n[Kardomat]\r\nX1=x\r\n\r\nQ5=a\r\nX1=y\r\nA7=b\r\n", {"Q5=a$#$!A7=b"}},
+        {"CR only", "Q1=a\rA1=b\rQ2=c\rA2=d", {"Q1=a$#$!A1=b", "Q2=c$#$!A2=d"}},
+        {"question without answer", "Q1=a\r\nA1=b\r\nQ2=c\r\n", {"Q1=a$#$!A1=b", "Q2=c$#$!"}},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        ASSERT_TRUE(f.load("DECK.KDS", c.text)) << c.name;
+        ASSERT_EQ(f.program.deck.pairCount, int(c.pairs.size())) << c.name;
+        EXPECT_EQ(f.program.deck.capacity, int(c.pairs.size()) + 11) << c.name;
+        for (std::size_t i = 0; i < c.pairs.size(); ++i) EXPECT_EQ(f.pair(int(i) + 1), c.pairs[i]) << c.name;
+        EXPECT_EQ(f.program.deck.loadResult, DeckLoadResult::Ok) << c.name;
+        EXPECT_FALSE(f.program.shell.deckLoading);
+    }
+}
+
+TEST(LoadDeck, LimitsADeckTo5000Pairs) {
+    {
+        Fixture f;
+        ASSERT_TRUE(f.load("BIG.KDS", deckOf(5000)));
+        EXPECT_EQ(f.program.deck.pairCount, 5000);
+        EXPECT_TRUE(f.ui.calls().empty());
+    }
+    Fixture f;
+    ASSERT_TRUE(f.load("BIG.KDS", deckOf(5001)));
+    EXPECT_EQ(f.program.deck.pairCount, 5000);
+    EXPECT_EQ(f.pair(5000), "Q5000=q5000$#$!A5000=a");
+    ASSERT_FALSE(f.ui.calls().empty());
+    EXPECT_EQ(f.ui.calls()[0].caption, "Oversize .KDS File");
+    EXPECT_EQ(f.ui.calls()[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(f.ui.calls()[0].text.substr(0, 70),
+              "For Performance Considerations, Kardomat Limits The Deck Size To 5000 ");
+}
+
+TEST(LoadDeck, RefusesAPairTooLongForItsMode) {
+    const std::string q1000 = "Q1=" + std::string(997, 'q');
+    const std::string a1095 = "A1=" + std::string(1092, 'a');
+    {
+        Fixture f;  // 1000 + 4 + 1095 = 2099: fits small pair mode
+        ASSERT_TRUE(f.load("DECK.KDS", q1000 + "\r\n" + a1095 + "\r\n"));
+        EXPECT_EQ(f.pair(1), q1000 + "$#$!" + a1095);
+    }
+    const std::string tooLong = q1000 + "\r\n" + a1095 + "a\r\n";
+    {
+        Fixture f;
+        f.ui.answer(MessageResult::Yes);
+        EXPECT_FALSE(f.load("DECK.KDS", tooLong));
+        EXPECT_EQ(f.program.deck.loadResult, DeckLoadResult::PairTooLong);
+        EXPECT_FALSE(f.program.shell.deckLoading);
+        ASSERT_EQ(f.ui.calls().size(), 2u);
+        EXPECT_EQ(f.ui.calls()[0].kind, UiCall::Kind::Confirm);
+        EXPECT_EQ(f.ui.calls()[0].text.substr(0, 110),
+                  "Cannot Load This File. Q&&A Pair 1 Exceeds The Currently-set Character Limit Of 2000 Characters.  "
+                  "This Pair Wa");
+        EXPECT_EQ(f.ui.calls()[1], plainMessage("The Pair Character Limit Has Been Increased To 4095 Characters Per "
+                                                "Q AND/OR A.  You May Now Reopen This File To See If It Will Fit "
+                                                "Within The New Limits."));
+        EXPECT_NE(f.dir.read("DECK.KDD").find("TwoKLimit=0"), std::string::npos);
+
+        f.ui.clearCalls();  // opened again: large pair mode now
+        ASSERT_TRUE(f.loadExisting("DECK.KDS"));
+        EXPECT_EQ(f.pair(1).size(), 2100u);
+    }
+    {
+        Fixture f;
+        f.ui.answer(MessageResult::No);
+        EXPECT_FALSE(f.load("DECK.KDS", tooLong));
+        EXPECT_EQ(f.ui.calls()[1], plainMessage("The Q&&A Pair 1 Exceeds The Currently-set Character Limit Of 2000 "
+                                                "Characters.  It Must Be Reduced Below The 2000 Character Limit "
+                                                "Before The File Can Be Opened."));
+        EXPECT_EQ(f.dir.read("DECK.KDD").find("TwoKLimit"), std::string::npos);
+    }
+    {
+        Fixture f;  // large pair mode: 8200 is the limit
+        f.dir.write("DECK.KDD", "[Kardomat]\r\nTwoKLimit=0\r\n");
+        EXPECT_FALSE(f.load("DECK.KDS", "Q1=" + std::string(4000, 'q') + "\r\nA1=" + std::string(4200, 'a') + "\r\n"));
+        ASSERT_EQ(f.ui.calls().size(), 1u);
+        EXPECT_EQ(f.ui.calls()[0], plainMessage("Cannot Load This File. Q&&A Pair 1 Exceeds The Maximum Total "
+                                                "Character Limit Of 8200 Characters.  This Pair Was Probably "
+                                                "Constructed Outside The Kardomat Editor.  It Must Be Reduced Below "
+                                                "The 8200 Character Limit Before The File Can Be Opened."));
+    }
+}
+
+TEST(LoadDeck, CarriesAnOlderDecksSettingsIntoANewRecordsFile) {
+    // A student's first records file for a deck whose settings lines still
+    // stand in its source file.
+    Fixture f;
+    f.dir.write("OLD.KDD", "[Kardomat]\r\nNoPriority=  1\r\nLastDayUsed=20261213\r\n");
+    f.dir.write("OLD.KDS", "AllowMulti=1\r\nShowCountdown=1\r\nResume=1\r\nQ1=a\r\nA1=b\r\n");
+    f.program.app.MultiUser = 1;
+    Deck& d = f.program.deck;
+    d.openedPath = d.sourcePath = f.dir.file("OLD.KDS");
+    d.dataPath = f.dir.file("OLD.KDD");
+    d.recordsPath = f.dir.file("OLDAB12.KDD");
+    ASSERT_TRUE(loadDeck(f.program));
+    const std::string records = f.dir.read("OLDAB12.KDD");
+    const std::string expected =
+        "[Kardomat]\r\nRangeName=\r\nQLeft=  30\r\nQTop=  52\r\nQWidth= 610\r\nQHeight= 376\r\n"
+        "ALeft=  30\r\nATop=  52\r\nAWidth= 610\r\nAHeight= 376\r\nQFontName=Arial\r\nQFontSize=  12\r\n"
+        "QFontStyle=fsBold\r\nQFontColor=   0\r\nAFontName=Arial\r\nAFontSize=  12\r\nAFontStyle=fsBold\r\n"
+        "AFontColor=   0\r\nResume=1\r\nQ&A1=";
+    EXPECT_EQ(records.substr(0, expected.size()), expected);
+    EXPECT_EQ(records.find("AllowMulti"), std::string::npos);
+    EXPECT_EQ(records.find("ShowCountdown"), std::string::npos);
+    EXPECT_EQ(f.program.settings.HighLeitner, 3);
+}
+
+TEST(LoadDeck, AttachesRecordLinesByPosition) {
+    Fixture f;
+    f.dir.write("DECK.KDD",
+                "[Kardomat]\r\nNoPriority=  1\r\nLastDayUsed=20261213\r\n"
+                "Q&A3=20261201 3100000000000120000202612011200001111111100000000\r\n"
+                "Q&A1=20261202 2100000000000120000202612021200002222222200000000\r\n");
+    ASSERT_TRUE(f.load("DECK.KDS", deckOf(3)));
+    EXPECT_EQ(f.program.deck.recordLines[1].substr(0, 14), "Q&A3=20261201 ");
+    EXPECT_EQ(f.program.deck.recordLines[2].substr(0, 14), "Q&A1=20261202 ");
+    EXPECT_EQ(f.program.deck.recordLines[3], "Z");
+}
+
+TEST(LoadDeck, TakesCategoriesFromTheNamTag) {
+    Fixture f;
+    ASSERT_TRUE(f.load("DECK.KDS", "Q1=<NAM>Fruit%What is red?\r\nA1=Apple\r\n"
+                                   "Q2=<NAM><HC1>hint%Q\r\nA2=x\r\n"
+                                   "Q3=plain\r\nA3=y\r\n"));
+    EXPECT_EQ(f.program.deck.rangeNames[1], "Fruit");
+    EXPECT_EQ(f.program.deck.rangeNames[2], "");
+    EXPECT_EQ(f.program.deck.rangeNames[3], "0");
+}
+
+TEST(LoadDeck, KeepsAReadOnlyDecksRecordsInKMStats) {
+    Fixture f;
+    f.dir.write("DECK.KDD", "[Kardomat]\r\nNoPriority=  1\r\nLastDayUsed=20261213\r\n");
+    f.program.deck.readOnly = true;
+    ASSERT_TRUE(f.load("DECK.KDS", deckOf(2)));
+    const std::string copy = f.dir.path() + "/sys/KMStats/DECK.KDD";
+    EXPECT_EQ(f.program.deck.dataPath, copy);
+    EXPECT_EQ(f.program.deck.recordsPath, copy);
+    EXPECT_EQ(f.dir.read("DECK.KDD"), "[Kardomat]\r\nNoPriority=  1\r\nLastDayUsed=20261213\r\n");
+    const std::string first = f.dir.read("sys/KMStats/DECK.KDD");
+    EXPECT_NE(first.find("Q&A2="), std::string::npos);
+
+    // Opened again: the copy is used as it is, never emptied or copied anew.
+    releaseDeck(f.program);
+    f.program.deck.readOnly = true;
+    ASSERT_TRUE(f.loadExisting("DECK.KDS"));
+    EXPECT_EQ(f.dir.read("sys/KMStats/DECK.KDD"), first);
+}
+
+TEST(LoadDeck, PackagedDecksCannotBeUnpackedYet) {
+    Fixture f;
+    f.program.shell.deckKind = DeckKind::Packaged;
+    EXPECT_FALSE(f.load("DECK.KDZ", "PK"));
+    EXPECT_EQ(f.ui.calls().at(0), plainMessage("An Error Occurred Opening " + f.dir.file("DECK.KDZ")));
+    EXPECT_EQ(f.program.shell.deckKind, DeckKind::Source);
+    EXPECT_FALSE(f.program.shell.deckLoading);
+}
+
+TEST(LoadDeck, SurvivesGarbage) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 150; ++round) {
+        Fixture f;
+        std::string bytes(std::size_t(rng() % 3000), '\0');
+        const char special[] = "QqAa19=<>%^$#!\r\n;[";
+        for (char& b : bytes) b = (rng() % 2) ? special[rng() % (sizeof special - 1)] : char(rng() % 256);
+        if (round % 10 == 0) bytes += std::string(100000, 'Q');
+        f.ui.answerEveryQuestion(MessageResult::No);
+        f.load("R.KDS", bytes);
+        EXPECT_LE(f.program.deck.pairCount, 5000);
+        EXPECT_FALSE(f.program.shell.deckLoading);
+    }
+}

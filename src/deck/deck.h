@@ -1,0 +1,44 @@
+#pragma once
+// The open deck: its files, its pairs and everything kept per pair. One deck is
+// open at a time; every per-pair array is rebuilt on each load (the editor
+// stores a change by closing the deck and loading it again).
+
+#include "deck/deck_load_result.h"
+#include "deck/pair_store.h"
+#include "deck/pair_text.h"
+#include "study/record_store.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+/// Most pairs a deck loads; a deck with more has only its first 5000 loaded.
+inline constexpr int kMaxPairs = 5000;
+/// Spare slots beyond the pairs, so that a pair added by the editor has room
+/// before the deck is loaded again.
+inline constexpr int kSpareSlots = 11;
+/// Longest study-record line taken from the records file.
+inline constexpr std::size_t kMaxRecordLine = 76;
+
+struct Deck {
+    std::string openedPath;   // the file the user opened (.KDS, .KDT or .KDZ)
+    std::string sourcePath;   // the deck source file read: openedPath or an unpacked working copy
+    std::string dataPath;     // the deck data file (.KDD)
+    std::string recordsPath;  // the file holding the study-record lines
+    std::string deckFolder;   // folder of openedPath with a trailing "/"; empty for a bare file name
+    bool readOnly = false;    // deck file read-only or its folder not writable
+
+    int pairCount = 0;
+    int capacity = 0;  // pairCount + kSpareSlots
+    std::unique_ptr<TAbstractKDSDataObj> pairStore;
+    /// Category of each pair (index 1..pairCount; 0 unused), "0" when it has none.
+    std::vector<std::string> rangeNames;
+    /// Categories selected for study (from SelectedRangeString).
+    std::vector<std::string> selectedRanges;
+    /// The record line read for each pair (index 1..pairCount), "Z" when none.
+    std::vector<std::string> recordLines;
+    StudyRecordStore records;
+    std::string introAudio;  // IntroAudio of the source file, up to 256 characters
+    QAPair currentSide;      // the side parsed last
+    DeckLoadResult loadResult = DeckLoadResult::Ok;
+};

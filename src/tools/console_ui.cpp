@@ -1,0 +1,44 @@
+#include "tools/console_ui.h"
+
+#include "util/text.h"
+#include "util/version.h"
+
+void ConsoleUi::print(const std::string& caption, const std::string& text, const char* answer) {
+    std::fprintf(out_, "%s: %s", caption.c_str(), text.c_str());
+    if (answer) std::fprintf(out_, " [%s]", answer);
+    std::fputc('\n', out_);
+}
+
+MessageResult ConsoleUi::messageBox(const std::string& caption, const std::string& text, MessageIcon,
+                                    MessageButtons buttons) {
+    if (buttons == MessageButtons::Ok) {
+        print(caption, text);
+        return MessageResult::Ok;
+    }
+    print(caption, text, yes_ ? "Yes" : "No");
+    return yes_ ? MessageResult::Yes : MessageResult::No;
+}
+
+void ConsoleUi::showMessage(const std::string& text) {
+    print(kProgramTitle, collapseDoubleAmpersands(text));
+}
+
+bool ConsoleUi::confirm(const std::string& text) {
+    print(kProgramTitle, collapseDoubleAmpersands(text), yes_ ? "Yes" : "No");
+    return yes_;
+}
+
+std::optional<std::string> ConsoleUi::inputBox(const std::string& caption, const std::string& prompt,
+                                               const std::string&) {
+    print(caption, prompt, input_ ? input_->c_str() : "Cancel");
+    return input_;
+}
+
+std::optional<std::string> ConsoleUi::passwordBox(const std::string& caption, const std::string& label) {
+    print(caption, label, "Cancel");  // never typed on the command line, so never shown
+    return std::nullopt;
+}
+
+void ConsoleUi::promotionMessage(const std::string& text, PromoMode mode) {
+    if (mode != PromoMode::NotShown) print("Pair Promotion", text);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The user interface of the command-line tool: every message goes to standard
+// error as "Caption: text"; questions are answered as the options say (No
+// unless --yes was given; input and password boxes are cancelled unless an
+// answer was given) and the answer is printed after the question.
+
+#include "util/user_interface.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+class ConsoleUi : public UserInterface {
+public:
+    explicit ConsoleUi(std::FILE* out = stderr) : out_(out) {}
+
+    /// The answer to every Yes/No question (and Yes/No/Cancel box).
+    void setAnswer(bool yes) { yes_ = yes; }
+    /// The answer to input boxes (for example a student ID); Cancel when none.
+    void setInputAnswer(std::optional<std::string> text) { input_ = std::move(text); }
+
+    MessageResult messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
+                             MessageButtons buttons) override;
+    void showMessage(const std::string& text) override;
+    bool confirm(const std::string& text) override;
+    std::optional<std::string> inputBox(const std::string& caption, const std::string& prompt,
+                                        const std::string& initialText) override;
+    std::optional<std::string> passwordBox(const std::string& caption, const std::string& label) override;
+    void promotionMessage(const std::string& text, PromoMode mode) override;
+
+private:
+    void print(const std::string& caption, const std::string& text, const char* answer = nullptr);
+
+    std::FILE* out_;
+    bool yes_ = false;
+    std::optional<std::string> input_;
+};
