@@ -220,7 +220,8 @@ bool loadDeck(Program& p) {
     const int twoKLimit = deck.readOnly ? 0 : dataFile.readInt(kSection, "TwoKLimit", 1);
     const bool smallMode = twoKLimit == 1;
     const std::size_t limit = smallMode ? 2100 : 8200;
-    deck.pairStore = createPairStore(twoKLimit, deck.capacity);
+    // Room for every pair text: the file's bytes and a separator per pair.
+    deck.pairStore = createPairStore(twoKLimit, deck.capacity, sourceText.size() + kPairSeparator.size() * std::size_t(deck.pairCount));
 
     // Second pass: the pair texts and categories.
     {

@@ -1,37 +1,52 @@
 #include "deck/pair_store.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 TAbstractKDSDataObj::~TAbstractKDSDataObj() = default;
 
-void TAbstractKDSDataObj::FreeBlock::operator()(char* p) const { std::free(p); }
-
-void TAbstractKDSDataObj::allocate(int slotCount, std::size_t slotSize) {
+void TAbstractKDSDataObj::allocate(int slotCount, std::size_t blockBytes) {
     slotCount_ = std::max(slotCount, 0);
-    // calloc: the block comes zeroed from the system without touching every
-    // page, so a large store costs only what is written into it.
-    block_.reset(static_cast<char*>(std::calloc(std::size_t(slotCount_) * slotSize + 1, 1)));
-    lengths_ = std::make_unique<std::uint16_t[]>(std::size_t(slotCount_) + 1);
-    if (!block_) slotCount_ = 0;
+    if (blockBytes == 0) blockBytes = std::size_t(slotCount_) * slotSize();
+    blockBytes_ = std::max<std::size_t>(blockBytes, 1);
+    block_ = std::make_unique_for_overwrite<char[]>(blockBytes_);
+    slots_ = std::make_unique<Slot[]>(std::size_t(slotCount_) + 1);
+}
+
+TKDSDataObj::TKDSDataObj(int slotCount, std::size_t blockBytes) { allocate(slotCount, blockBytes); }
+
+TLargeKDSDataObj::TLargeKDSDataObj(int slotCount, std::size_t blockBytes) { allocate(slotCount, blockBytes); }
+
+void TAbstractKDSDataObj::grow(std::size_t needed) {
+    const std::size_t bytes = std::max(blockBytes_ * 2, used_ + needed);
+    auto bigger = std::make_unique_for_overwrite<char[]>(bytes);
+    std::memcpy(bigger.get(), block_.get(), used_);
+    block_ = std::move(bigger);
+    blockBytes_ = bytes;
 }
 
 void TAbstractKDSDataObj::setPair(int index, std::string_view text) {
     if (index < 0 || index >= slotCount_) return;
     const std::size_t n = std::min(text.size(), slotSize());
-    std::memcpy(block_.get() + std::size_t(index) * slotSize(), text.data(), n);
-    lengths_[std::size_t(index)] = static_cast<std::uint16_t>(n);
+    Slot& slot = slots_[std::size_t(index)];
+    if (n > slot.length) {  // does not fit where the slot's text was: goes at the end
+        if (used_ + n > blockBytes_) grow(n);
+        slot.offset = static_cast<std::uint32_t>(used_);
+        used_ += n;
+    }
+    if (n > 0) std::memcpy(block_.get() + slot.offset, text.data(), n);
+    slot.length = static_cast<std::uint32_t>(n);
 }
 
 std::string_view TAbstractKDSDataObj::pairView(int index) const {
     if (index < 0 || index >= slotCount_) return {};
-    return {block_.get() + std::size_t(index) * slotSize(), lengths_[std::size_t(index)]};
+    const Slot& slot = slots_[std::size_t(index)];
+    return {block_.get() + slot.offset, slot.length};
 }
 
 std::string TAbstractKDSDataObj::getPair(int index) const { return std::string(pairView(index)); }
 
-std::unique_ptr<TAbstractKDSDataObj> createPairStore(int twoKLimit, int slotCount) {
-    if (twoKLimit == 1) return std::make_unique<TKDSDataObj>(slotCount);
-    return std::make_unique<TLargeKDSDataObj>(slotCount);
+std::unique_ptr<TAbstractKDSDataObj> createPairStore(int twoKLimit, int slotCount, std::size_t blockBytes) {
+    if (twoKLimit == 1) return std::make_unique<TKDSDataObj>(slotCount, blockBytes);
+    return std::make_unique<TLargeKDSDataObj>(slotCount, blockBytes);
 }

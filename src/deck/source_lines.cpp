@@ -20,13 +20,14 @@ bool isAnswerLine(std::string_view line) {
 
 bool SourceLineReader::next(std::string_view& line) {
     if (pos_ >= text_.size()) return false;
-    std::size_t end = text_.find_first_of("\r\n", pos_);
-    std::size_t after;
-    if (end == std::string_view::npos) {
-        end = after = text_.size();
-    } else {
-        after = end + ((text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n') ? 2 : 1);
-    }
+    // A plain loop: far quicker than find_first_of, which tries each
+    // character against the set.
+    const char* const data = text_.data();
+    const std::size_t size = text_.size();
+    std::size_t end = pos_;
+    while (end < size && data[end] != '\n' && data[end] != '\r') ++end;
+    std::size_t after = end;
+    if (end < size) after += (data[end] == '\r' && end + 1 < size && data[end + 1] == '\n') ? 2 : 1;
     line = text_.substr(pos_, std::min(end - pos_, maxLine_));
     pos_ = after;
     return true;

@@ -46,14 +46,12 @@ void ProfileFile::ensureLoaded() const {
     bool endingSeen = false;
     std::size_t start = 0;
     while (start < b.size()) {
-        std::size_t end = b.find_first_of("\r\n", start);
+        std::size_t end = start;
+        while (end < b.size() && b[end] != '\n' && b[end] != '\r') ++end;
         std::string ending;
-        if (end == std::string::npos) {
-            end = b.size();
-        } else if (b[end] == '\r' && end + 1 < b.size() && b[end + 1] == '\n') {
-            ending = "\r\n";
-        } else {
-            ending = std::string(1, b[end]);
+        if (end < b.size()) {
+            const bool crlf = b[end] == '\r' && end + 1 < b.size() && b[end + 1] == '\n';
+            ending = crlf ? "\r\n" : std::string(1, b[end]);
         }
         if (!endingSeen && !ending.empty()) {
             ending_ = ending;

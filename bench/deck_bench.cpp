@@ -1,0 +1,127 @@
+// Loading a deck of 5000 pairs, in small and in large pair mode, and parsing
+// every side of it, next to the time of reading the same file line by line.
+
+#include "deck/deck_loader.h"
+#include "shell/program.h"
+#include "util/atomic_file.h"
+#include "util/folders.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+class SilentUi : public UserInterface {
+public:
+    MessageResult messageBox(const std::string&, const std::string&, MessageIcon, MessageButtons) override {
+        return MessageResult::No;
+    }
+    void showMessage(const std::string&) override {}
+    bool confirm(const std::string&) override { return false; }
+    std::optional<std::string> inputBox(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> passwordBox(const std::string&, const std::string&) override { return std::nullopt; }
+    void promotionMessage(const std::string&, PromoMode) override {}
+};
+
+class StillClock : public Clock {
+public:
+    int today() const override { return 20261213; }
+    int now() const override { return 120000; }
+};
+
+// A deck of 5000 pairs as teachers write them: categories, hints, choices.
+std::string deckText() {
+    std::string text = "[Kardomat]\r\nIntroAudio=\r\n";
+    for (int n = 1; n <= 5000; ++n) {
+        const std::string k = std::to_string(n);
+        if (n % 3 == 0) {
+            text += "Q" + k + "=<NAM>Capitals%<MC1>Paris<MC2>Rome<MC3>Madrid<MC4>Lisbon%Which city is the capital of country " + k + "?\r\n";
+            text += "A" + k + "=<FIB>2%Rome has been the capital since 1871.^It lies on the Tiber.\r\n";
+        } else {
+            text += "Q" + k + "=<NAM>Vocabulary%<HC1>Think of the kitchen%<HC2>It starts with an m%What is the word for item " + k + "?\r\n";
+            text += "A" + k + "=<HC1>Also used for 100%% of the time%The word number " + k + " is written with <<care>>.\r\n";
+        }
+    }
+    return text;
+}
+
+struct DeckFixture {
+    std::string folder, deck, data;
+    SilentUi ui;
+    StillClock clock;
+
+    explicit DeckFixture(int twoKLimit) {
+        char pattern[] = "/tmp/kardomat-bench-XXXXXX";
+        folder = ::mkdtemp(pattern);
+        deck = folder + "/BENCH.KDS";
+        data = folder + "/BENCH.KDD";
+        writeFileAtomically(deck, deckText());
+        // A first load creates the data file with settings and records.
+        writeFileAtomically(data, "[Kardomat]\r\nTwoKLimit=" + std::to_string(twoKLimit) + "\r\n");
+        auto p = makeProgram();
+        load(*p);
+    }
+    ~DeckFixture() { deleteTree(folder); }
+
+    std::unique_ptr<Program> makeProgram() {
+        auto p = std::make_unique<Program>(ui, clock, Folders{folder + "/", folder + "/"}, folder + "/kardomat.ini");
+        p->shuffle = ShuffleGenerator(1);
+        return p;
+    }
+    bool load(Program& p) {
+        p.deck.openedPath = p.deck.sourcePath = deck;
+        p.deck.dataPath = p.deck.recordsPath = data;
+        return loadDeck(p);
+    }
+};
+
+std::size_t readLines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    std::size_t bytes = 0;
+    while (std::getline(in, line)) bytes += line.size();
+    return bytes;
+}
+
+// The physical limit: reading the deck file line by line (arg 0), and the
+// deck file and its data file with the 5000 record lines (arg 1).
+void BM_ReadLines(benchmark::State& state) {
+    DeckFixture f(1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(readLines(f.deck));
+        if (state.range(0) == 1) benchmark::DoNotOptimize(readLines(f.data));
+    }
+}
+BENCHMARK(BM_ReadLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Arg 1: small pair mode (TwoKLimit 1); arg 0: large pair mode.
+void BM_LoadDeck(benchmark::State& state) {
+    DeckFixture f(int(state.range(0)));
+    for (auto _ : state) {
+        auto p = f.makeProgram();
+        if (!f.load(*p) || p->deck.pairCount != 5000) state.SkipWithError("the deck did not load");
+        releaseDeck(*p);
+    }
+}
+BENCHMARK(BM_LoadDeck)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_ParseEverySide(benchmark::State& state) {
+    DeckFixture f(1);
+    auto p = f.makeProgram();
+    f.load(*p);
+    for (auto _ : state) {
+        int ok = 0;
+        for (int n = 1; n <= p->deck.pairCount; ++n) ok += parseDeckSide(*p, 'Q', n, false) + parseDeckSide(*p, 'A', n, false);
+        if (ok != 10000) state.SkipWithError("a side did not parse");
+    }
+}
+BENCHMARK(BM_ParseEverySide)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
