@@ -1,0 +1,138 @@
+// The command-line tool, run as a user runs it.
+#include "util/atomic_file.h"
+#include "util/encoding.h"
+#include "util/folders.h"
+
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+// Runs the tool with `args`, its output caught in files of `dir`.
+ToolRun runTool(const TempDir& dir, const std::vector<std::string>& args) {
+    std::vector<std::string> all{KARDOMAT_DECK_TOOL};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string out = dir.file("stdout"), err = dir.file("stderr");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(o, 1);
+        ::dup2(e, 2);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.read("stdout"), dir.read("stderr")};
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        out.push_back(text.substr(start, end - start));
+    return out;
+}
+
+std::string fixture(const std::string& name) {
+    return readWholeFile(std::string(KARDOMAT_FIXTURES) + "/" + name).value();
+}
+
+}  // namespace
+
+TEST(KardomatDeckTool, DumpsWhatTheProgramLoadsWithoutWritingAnything) {
+    TempDir dir;
+    const std::string deck = dir.write("CAPITALS.KDS", fixture("capitals.KDS"));
+    const ToolRun run = runTool(dir, {"dump", deck});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto out = lines(run.out);
+    ASSERT_EQ(out.size(), 2u + 5u);
+    EXPECT_EQ(out[0], "{\"deck\":\"" + deck +
+                          "\",\"pairCount\":5,\"loadResult\":\"Ok\",\"encoding\":\"UTF-8\",\"introAudio\":\"\"}");
+    EXPECT_EQ(out[1].rfind("{\"settings\":{\"Center\":\"0\",", 0), 0u);
+    EXPECT_NE(out[1].find("\"NoPriority\":\"1\""), std::string::npos);
+    for (const std::string& l : out) EXPECT_TRUE(isValidUtf8(l));
+
+    EXPECT_NE(out[2].find("\"category\":\"Europe\",\"question\":{\"text\":\"What is the capital of France?\","
+                          "\"category\":\"Europe\",\"hints\":[\"It lies on the Seine\"]"),
+              std::string::npos)
+        << out[2];
+    EXPECT_NE(out[3].find("\"choices\":[\"Madrid\",\"Rome\",\"Lisbon\"]"), std::string::npos) << out[3];
+    EXPECT_NE(out[3].find("\"answerKey\":\"2\""), std::string::npos) << out[3];
+    EXPECT_NE(out[4].find("\"fillIn\":true"), std::string::npos) << out[4];
+    EXPECT_NE(out[5].find("\"answerKey\":\"30\""), std::string::npos) << out[5];
+    EXPECT_NE(out[6].find("\"text\":\"Caf\xc3\xa9 au lait is French\\r\\nfor \\\"coffee with milk\\\".\""),
+              std::string::npos)
+        << out[6];
+    EXPECT_NE(out[6].find("\"text\":\"Yes, 100% sure\""), std::string::npos) << out[6];
+    EXPECT_NE(out[6].find("\"record\":{\"lastReviewDate\":"), std::string::npos);
+
+    // Nothing was written next to the deck.
+    EXPECT_FALSE(fileExists(dir.file("CAPITALS.KDD")));
+    EXPECT_EQ(dir.read("CAPITALS.KDS"), fixture("capitals.KDS"));
+}
+
+TEST(KardomatDeckTool, ChecksEveryPairWithTheProgramsMessages) {
+    TempDir dir;
+    const std::string good = dir.write("CAPITALS.KDS", fixture("capitals.KDS"));
+    const ToolRun ok = runTool(dir, {"check", good});
+    EXPECT_EQ(ok.exitCode, 0) << ok.out << ok.err;
+    EXPECT_EQ(ok.out, "5 pairs, 0 with errors\n");
+
+    const std::string bad = dir.write("BAD.KDS", fixture("bad_tags.KDS"));
+    const std::string data = dir.write("BAD.KDD", "[Kardomat]\r\nNoPriority=  1\r\nHighRange=  3\r\n");
+    const ToolRun run = runTool(dir, {"check", bad});
+    EXPECT_EQ(run.exitCode, 1);
+    const auto out = lines(run.out);
+    ASSERT_EQ(out.size(), 4u) << run.out;
+    EXPECT_EQ(out[0],
+              "pair 1 question: Too Many Hints Or Comments: Kardomat Has Found More Than Three Hints In Question     "
+              "1.  Please Limit The Hints Or Comments To Three. ");
+    EXPECT_EQ(out[1],
+              "pair 2 answer: Invalid Multiple Choice Answer Number: The Indicated Multiple Choice Answer Number For "
+              "Answer   2 Did Not Have A Corresponding Choice In The Question Section. ");
+    EXPECT_EQ(out[2].rfind("pair 3 question: Unidentified Tag Encountered: Kardomat Has Found An Unreadable Tag In "
+                           "Question     3.  A Tag Is Any Sequence",
+                           0),
+              0u);
+    EXPECT_EQ(out[3], "4 pairs, 3 with errors");
+    EXPECT_EQ(dir.read("BAD.KDD"), "[Kardomat]\r\nNoPriority=  1\r\nHighRange=  3\r\n");
+}
+
+TEST(KardomatDeckTool, ReportsWhatItCannotDo) {
+    TempDir dir;
+    EXPECT_EQ(runTool(dir, {"dump", dir.file("MISSING.KDS")}).exitCode, 1);
+    EXPECT_EQ(runTool(dir, {"dump"}).exitCode, 2);
+    EXPECT_EQ(runTool(dir, {"frobnicate", "x"}).exitCode, 2);
+    EXPECT_EQ(runTool(dir, {"check", "--bogus", "x"}).exitCode, 2);
+
+    // Questions are answered No unless --yes is given.
+    const std::string deck =
+        dir.write("LONG.KDS", "Q1=" + std::string(1100, 'q') + "\r\nA1=" + std::string(1100, 'a') + "\r\n");
+    const std::string settings = "[Kardomat]\r\nNoPriority=  1\r\nTwoKLimit=  1\r\n";
+    dir.write("LONG.KDD", settings);
+    const ToolRun no = runTool(dir, {"dump", deck});
+    EXPECT_EQ(no.exitCode, 1);
+    EXPECT_NE(no.err.find("Kardomat v9.1: Cannot Load This File. Q&A Pair 1 Exceeds The Currently-set Character Limit"),
+              std::string::npos)
+        << no.err;
+    EXPECT_NE(no.err.find(" [No]\n"), std::string::npos);
+    EXPECT_NE(no.err.find("Kardomat v9.1: The Q&A Pair 1 Exceeds"), std::string::npos);
+    const ToolRun yes = runTool(dir, {"dump", "--yes", deck});
+    EXPECT_NE(yes.err.find(" [Yes]\n"), std::string::npos);
+    EXPECT_EQ(dir.read("LONG.KDD"), settings);  // the raised limit went to the scratch copy only
+}
