@@ -221,6 +221,49 @@ TEST(LoadDeck, AttachesRecordLinesByPosition) {
     EXPECT_EQ(f.program.deck.recordLines[3], "Z");
 }
 
+TEST(LoadDeck, ReportsSettingsThatFailAndDecksWithoutPairs) {
+    {
+        Fixture f;  // an empty deck: the range repair is said first
+        ASSERT_TRUE(f.load("EMPTY.KDS", "[Kardomat]\r\nIntroAudio=\r\n; nothing yet\r\n"));
+        EXPECT_EQ(f.program.deck.loadResult, DeckLoadResult::NoPairs);
+        ASSERT_EQ(f.ui.calls().size(), 1u);
+        EXPECT_EQ(f.ui.calls()[0].caption, "Low/High Range Settings Changed");
+    }
+    Fixture f;
+    f.dir.write("DECK.KDD", "[Kardomat]\r\nNoPriority=  1\r\nNumSeconds=  0\r\n");
+    ASSERT_TRUE(f.load("DECK.KDS", deckOf(4)));
+    EXPECT_EQ(f.program.deck.loadResult, DeckLoadResult::DataError);
+    EXPECT_EQ(f.ui.calls().at(0),
+              messageBoxCall("Data Error",
+                             "Error In Display Answer After Value - Must Be An Integer Between 1 and 60 - Please "
+                             "Re-enter",
+                             MessageIcon::Warning));
+    EXPECT_FALSE(f.program.shell.deckLoading);
+}
+
+TEST(LoadDeck, GivesADataFileWithoutSettingsItsSettingsAndRecords) {
+    Fixture f;
+    f.dir.write("DECK.KDD", "[Kardomat]");
+    ASSERT_TRUE(f.load("DECK.KDS", deckOf(3)));
+    EXPECT_EQ(f.program.deck.loadResult, DeckLoadResult::Ok);
+    const ProfileFile data(f.dir.file("DECK.KDD"));
+    EXPECT_EQ(data.readInt("Kardomat", "NoPriority", 8), 1);
+    const std::string text = f.dir.read("DECK.KDD");
+    EXPECT_LT(text.find("NoPriority="), text.find("Q&A1="));  // the settings stay ahead of the records
+    EXPECT_NE(text.find("Q&A3="), std::string::npos);
+}
+
+TEST(LoadDeck, IgnoresRecordLinesBeyondTheLastPair) {
+    Fixture f;
+    std::string data = "[Kardomat]\r\nNoPriority=  1\r\n";
+    for (int n = 1; n <= 6; ++n) data += "Q&A" + std::to_string(n) + "=20261201 " + std::to_string(n) + "100000000000120000202612011200001111111100000000\r\n";
+    f.dir.write("DECK.KDD", data);
+    ASSERT_TRUE(f.load("DECK.KDS", deckOf(2)));
+    EXPECT_EQ(f.program.deck.records.record(2).correctToday, 0);  // an earlier day: today's counts cleared
+    EXPECT_EQ(f.program.deck.records.record(2).leitnerBox, 1);
+    EXPECT_EQ(f.dir.read("DECK.KDD"), data);  // nothing appended, nothing cut
+}
+
 TEST(LoadDeck, TakesCategoriesFromTheNamTag) {
     Fixture f;
     ASSERT_TRUE(f.load("DECK.KDS", "Q1=<NAM>Fruit%What is red?\r\nA1=Apple\r\n"
