@@ -8,6 +8,8 @@
 #include "util/profile_file.h"
 #include "util/text.h"
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace {
@@ -87,12 +89,11 @@ FirstPass scanSource(std::string_view text) {
     for (std::string_view line; reader.next(line);) {
         const SourceLineClass kind = classifySourceLine(line);
         if (kind == SourceLineClass::Pair) {
-            if (line[0] == 'Q' || line[0] == 'q') {
-                if (pass.pairCount == kMaxPairs) {
-                    pass.oversize = true;
-                    break;
-                }
-                ++pass.pairCount;
+            if ((line[0] == 'Q' || line[0] == 'q') && !pass.oversize) {
+                if (pass.pairCount == kMaxPairs)
+                    pass.oversize = true;  // the count ends here; IntroAudio may still follow
+                else
+                    ++pass.pairCount;
             }
             continue;
         }
@@ -109,7 +110,8 @@ FirstPass scanSource(std::string_view text) {
                 introSeen = true;
             }
         }
-        if (kind == SourceLineClass::Settings && carriedIntoRecords(line)) pass.settingsLines.emplace_back(line);
+        if (kind == SourceLineClass::Settings && !pass.oversize && carriedIntoRecords(line))
+            pass.settingsLines.emplace_back(line);
     }
     return pass;
 }
@@ -130,13 +132,18 @@ void reportPairTooLong(Program& p, int twoKLimit, bool smallMode, int pairNumber
         "Outside The Kardomat Editor.  Would You Like To Increase The Size Limit For This Deck To 4095 Characters "
         "For Each Q AND A? IMPORTANT WARNING - DECKS CREATED OR EDITED USING THE 4095 CHARACTER LIMIT CANNOT BE "
         "OPENED BY VERSIONS OF KARDOMAT OLDER THAN 6.0.");
+    bool raised = false;
     if (raise) {
+        // Said only once it is on disk: otherwise every reopening would ask again.
+        dataFile.flush();
+        dataFile.writeInt(kSection, "TwoKLimit", 0);
+        raised = dataFile.flush();
+        if (!raised) dataFile.reload();
+    }
+    if (raised) {
         p.ui.showMessage(
             "The Pair Character Limit Has Been Increased To 4095 Characters Per Q AND/OR A.  You May Now Reopen "
             "This File To See If It Will Fit Within The New Limits.");
-        dataFile.flush();
-        dataFile.writeInt(kSection, "TwoKLimit", 0);
-        dataFile.flush();
     } else {
         p.ui.showMessage("The Q&&A Pair " + n +
                          " Exceeds The Currently-set Character Limit Of 2000 Characters.  It Must Be Reduced Below "
@@ -174,22 +181,39 @@ bool loadDeck(Program& p) {
         return fail();
     }
 
-    // Where the settings and records live; a read-only deck keeps them in KMStats.
+    // Read first: a file that cannot be read leaves every other file alone.
+    const std::optional<std::string> source = readWholeFile(deck.sourcePath);
+    if (!source) {
+        p.ui.messageBox("Error", "The File " + deck.sourcePath + " Cannot Be Read.", MessageIcon::Error,
+                        MessageButtons::Ok);
+        return fail();
+    }
+    std::string_view sourceText = *source;
+    // A byte-order mark put in front by a text editor would hide the first pair.
+    if (sourceText.substr(0, 3) == "\xEF\xBB\xBF") sourceText.remove_prefix(3);
+
+    // Where the settings and records live; a read-only deck keeps them in
+    // KMStats. Each file is copied there under its own name the first time,
+    // so a student's records file and the deck data file stay apart.
     if (deck.readOnly) {
         const std::string stats = p.folders.systemDir + "KMStats";
         forceFolders(stats);
-        const std::string copy = joinPath(stats, fileNameOf(deck.recordsPath));
-        if (fileExists(deck.recordsPath) && !fileExists(copy)) copyWritable(deck.dataPath, copy);
-        deck.recordsPath = copy;
-        deck.dataPath = copy;
+        auto moveToStats = [&stats](std::string& path) {
+            const std::string copy = joinPath(stats, fileNameOf(path));
+            if (fileExists(path) && !fileExists(copy)) copyWritable(path, copy);
+            path = copy;
+        };
+        const bool separate = deck.recordsPath != deck.dataPath;
+        moveToStats(deck.recordsPath);
+        if (separate)
+            moveToStats(deck.dataPath);
+        else
+            deck.dataPath = deck.recordsPath;
     }
     // Tested after the move to KMStats: a copy kept there from an earlier
     // opening must not be emptied and converted again.
     const bool recordsExisted = fileExists(deck.recordsPath);
     if (!recordsExisted) appendToFile(deck.recordsPath, "");
-
-    const std::optional<std::string> source = readWholeFile(deck.sourcePath);
-    const std::string_view sourceText = source ? std::string_view(*source) : std::string_view();
 
     ProfileFile dataFile(deck.dataPath);
     std::unique_ptr<ProfileFile> separateRecords;
@@ -220,8 +244,12 @@ bool loadDeck(Program& p) {
     const int twoKLimit = deck.readOnly ? 0 : dataFile.readInt(kSection, "TwoKLimit", 1);
     const bool smallMode = twoKLimit == 1;
     const std::size_t limit = smallMode ? 2100 : 8200;
-    // Room for every pair text: the file's bytes and a separator per pair.
-    deck.pairStore = createPairStore(twoKLimit, deck.capacity, sourceText.size() + kPairSeparator.size() * std::size_t(deck.pairCount));
+    // Room for every pair text (the file's bytes and a separator per pair) and
+    // for the spare slots, but never more than all slots at their full size.
+    const std::size_t slotSize = smallMode ? TKDSDataObj::kSlotSize : TLargeKDSDataObj::kSlotSize;
+    const std::size_t room = sourceText.size() + kPairSeparator.size() * std::size_t(deck.pairCount) +
+                             std::size_t(kSpareSlots) * slotSize;
+    deck.pairStore = createPairStore(twoKLimit, deck.capacity, std::min(room, std::size_t(deck.capacity) * slotSize));
 
     // Second pass: the pair texts and categories.
     {
@@ -245,6 +273,7 @@ bool loadDeck(Program& p) {
             // Checked even without an answer line: a question alone may not fit either.
             if (question.size() + kPairSeparator.size() + answer.size() >= limit) {
                 reportPairTooLong(p, twoKLimit, smallMode, h + 1, dataFile);
+                releaseDeck(p);  // nothing half-built stays behind
                 deck.loadResult = DeckLoadResult::PairTooLong;
                 return fail();
             }

@@ -31,7 +31,8 @@ public:
     void setPair(int index, std::string_view text);
     /// A copy of slot `index`; empty for a slot never written or out of range.
     std::string getPair(int index) const;
-    /// The text of slot `index` without copying; valid until the store changes.
+    /// The text of slot `index` without copying. Valid only until the next
+    /// setPair of any slot (which may move every text): keep a copy instead.
     std::string_view pairView(int index) const;
 
     int slotCount() const { return slotCount_; }

@@ -2,6 +2,7 @@
 // The lines of a deck source file (.KDS) as the loader reads them.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 /// Longest line the loader takes; the rest of a longer line is skipped.
@@ -29,6 +30,8 @@ class SourceLineReader {
 public:
     explicit SourceLineReader(std::string_view text, std::size_t maxLine = kMaxSourceLine)
         : text_(text), maxLine_(maxLine) {}
+    /// The reader keeps a view of the text: it may not be a temporary.
+    SourceLineReader(std::string&&, std::size_t = kMaxSourceLine) = delete;
     /// The next line, or false at the end of the text.
     bool next(std::string_view& line);
 

@@ -16,6 +16,7 @@ MessageResult ConsoleUi::messageBox(const std::string& caption, const std::strin
         return MessageResult::Ok;
     }
     print(caption, text, yes_ ? "Yes" : "No");
+    yesAnswers_ += yes_;
     return yes_ ? MessageResult::Yes : MessageResult::No;
 }
 
@@ -25,6 +26,7 @@ void ConsoleUi::showMessage(const std::string& text) {
 
 bool ConsoleUi::confirm(const std::string& text) {
     print(kProgramTitle, collapseDoubleAmpersands(text), yes_ ? "Yes" : "No");
+    yesAnswers_ += yes_;
     return yes_;
 }
 

@@ -16,6 +16,8 @@ public:
 
     /// The answer to every Yes/No question (and Yes/No/Cancel box).
     void setAnswer(bool yes) { yes_ = yes; }
+    /// How many Yes/No questions were answered Yes.
+    int yesAnswers() const { return yesAnswers_; }
     /// The answer to input boxes (for example a student ID); Cancel when none.
     void setInputAnswer(std::optional<std::string> text) { input_ = std::move(text); }
 
@@ -33,5 +35,6 @@ private:
 
     std::FILE* out_;
     bool yes_ = false;
+    int yesAnswers_ = 0;
     std::optional<std::string> input_;
 };

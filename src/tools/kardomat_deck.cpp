@@ -14,6 +14,7 @@
 #include "util/version.h"
 
 #include <cstdio>
+#include <unistd.h>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -104,6 +105,9 @@ bool loadForReading(Program& p, const std::string& path, const Scratch& scratch)
     deck.openedPath = deck.sourcePath = path;
     const auto slash = path.rfind('/');
     deck.deckFolder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    // A deck the user may not write keeps its settings and records elsewhere,
+    // and is read in large pair mode, as the program does.
+    deck.readOnly = ::access(path.c_str(), W_OK) != 0 || !isFolderWritable(deck.deckFolder.empty() ? "." : deck.deckFolder);
     const std::string data = dataPathFor(path);
     deck.dataPath = deck.recordsPath = joinPath(scratch.folder, fileNameOf(data));
     if (const auto bytes = readWholeFile(data)) writeFileAtomically(deck.dataPath, *bytes);
@@ -217,8 +221,12 @@ public:
 
 int check(Program& p, const Options& opt) {
     Scratch scratch;
-    if (!loadForReading(p, opt.deck, scratch)) return 1;
     Deck& deck = p.deck;
+    if (!loadForReading(p, opt.deck, scratch)) {
+        if (deck.loadResult == DeckLoadResult::PairTooLong)
+            std::printf("%s: the deck does not open: %s\n", opt.deck.c_str(), loadResultName(deck.loadResult));
+        return 1;
+    }
     int failures = 0;
     if (deck.loadResult != DeckLoadResult::Ok) {
         std::printf("%s: the deck does not open: %s\n", opt.deck.c_str(), loadResultName(deck.loadResult));
@@ -293,5 +301,8 @@ int main(int argc, char** argv) {
     Scratch systemScratch;  // a read-only deck keeps its records here, not in the user's folder
     folders.systemDir = systemScratch.folder + "/";
     Program program(ui, clock, folders, joinPath(systemScratch.folder, "kardomat.ini"));
-    return opt.command == "dump" ? dump(program, opt) : check(program, opt);
+    const int status = opt.command == "dump" ? dump(program, opt) : check(program, opt);
+    if (ui.yesAnswers() > 0)
+        std::fprintf(stderr, "kardomat-deck: the deck's files were only read; what the answers would change is not kept\n");
+    return status;
 }

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <new>
+
 namespace {
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -42,17 +44,22 @@ std::optional<std::string> readWholeFile(const std::string& path) {
         return std::nullopt;
     }
     std::string bytes;
-    if (st.st_size > 0) bytes.reserve(std::size_t(st.st_size));
-    char chunk[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return std::nullopt;
+    try {
+        if (st.st_size > 0) bytes.reserve(std::size_t(st.st_size));
+        char chunk[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                ::close(fd);
+                return std::nullopt;
+            }
+            if (n == 0) break;
+            bytes.append(chunk, std::size_t(n));
         }
-        if (n == 0) break;
-        bytes.append(chunk, std::size_t(n));
+    } catch (const std::bad_alloc&) {  // a file larger than memory
+        ::close(fd);
+        return std::nullopt;
     }
     ::close(fd);
     return bytes;

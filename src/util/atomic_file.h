@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-/// The bytes of a file; nothing when it cannot be opened or read.
+/// The bytes of a file; nothing when it cannot be opened or read (also when it
+/// is too large to be held in memory).
 std::optional<std::string> readWholeFile(const std::string& path);
 
 /// Replaces the file at `path` with `bytes`. A symbolic link is followed, so the

@@ -1,6 +1,7 @@
 #include "deck/deck_loader.h"
 #include "deck/source_lines.h"
 #include "shell/program.h"
+#include "util/folders.h"
 
 #include "support/fixed_clock.h"
 #include "support/scripted_ui.h"
@@ -83,7 +84,8 @@ TEST(SourceLines, ClassifiesAndSplitsLines) {
         EXPECT_EQ(isQuestionLine(c.line), c.question) << c.line;
         EXPECT_EQ(isAnswerLine(c.line), c.answer) << c.line;
     }
-    SourceLineReader reader("a\r\nb\nc\rd\r\n\r\n" + std::string(9000, 'x'));
+    const std::string text = "a\r\nb\nc\rd\r\n\r\n" + std::string(9000, 'x');
+    SourceLineReader reader(text);
     std::vector<std::string> lines;
     for (std::string_view l; reader.next(l);) lines.emplace_back(l);
     ASSERT_EQ(lines.size(), 6u);
@@ -131,8 +133,10 @@ TEST(LoadDeck, LimitsADeckTo5000Pairs) {
     ASSERT_FALSE(f.ui.calls().empty());
     EXPECT_EQ(f.ui.calls()[0].caption, "Oversize .KDS File");
     EXPECT_EQ(f.ui.calls()[0].icon, MessageIcon::Warning);
-    EXPECT_EQ(f.ui.calls()[0].text.substr(0, 70),
-              "For Performance Considerations, Kardomat Limits The Deck Size To 5000 ");
+    EXPECT_EQ(f.ui.calls()[0].text,
+              "For Performance Considerations, Kardomat Limits The Deck Size To 5000 Question/Answer Pairs.  This "
+              "Deck Exceeds That Limit - Only The First 5000 Pairs Will Be Loaded.  DO NOT MAKE ANY EDITS TO THIS "
+              "DECK WHILE IT IS OPEN - IF YOU DO, THE FILE WILL BE TRUNCATED TO THE FIRST 5000 PAIRS!!!!");
 }
 
 TEST(LoadDeck, RefusesAPairTooLongForItsMode) {
@@ -182,6 +186,106 @@ TEST(LoadDeck, RefusesAPairTooLongForItsMode) {
                                                 "Character Limit Of 8200 Characters.  This Pair Was Probably "
                                                 "Constructed Outside The Kardomat Editor.  It Must Be Reduced Below "
                                                 "The 8200 Character Limit Before The File Can Be Opened."));
+    }
+}
+
+TEST(LoadDeck, MeasuresPairsAgainstTheLimitOfTheirMode) {
+    // Question line + 4 + answer line must stay below the limit of the pair mode.
+    struct Case {
+        const char* name;
+        std::string data;  // the deck data file
+        bool readOnly;
+        std::size_t total;  // question line + 4 + answer line
+        bool loads;
+        UiCall::Kind asked;  // how a pair too long is reported
+    } cases[] = {
+        {"large, at the limit", "TwoKLimit=0", false, 8199, true, UiCall::Kind::Message},
+        {"large, over it", "TwoKLimit=0", false, 8200, false, UiCall::Kind::Message},
+        {"TwoKLimit 2 is large too", "TwoKLimit=2", false, 8199, true, UiCall::Kind::Confirm},
+        {"TwoKLimit 2 asks to raise the limit", "TwoKLimit=2", false, 8200, false, UiCall::Kind::Confirm},
+        {"a read-only deck is always large", "TwoKLimit=1", true, 8199, true, UiCall::Kind::Message},
+        {"small", "TwoKLimit=1", false, 2100, false, UiCall::Kind::Confirm},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.dir.write("DECK.KDD", "[Kardomat]\r\nNoPriority=  1\r\n" + c.data + "\r\n");
+        f.program.deck.readOnly = c.readOnly;
+        f.ui.answerEveryQuestion(MessageResult::No);
+        const std::size_t answer = (c.total - 4) / 2;
+        const std::string text = "Q1=a\r\nA1=b\r\nQ7=" + std::string(c.total - 4 - answer - 3, 'q') + "\r\nA7=" +
+                                 std::string(answer - 3, 'a') + "\r\n";
+        EXPECT_EQ(f.load("DECK.KDS", text), c.loads) << c.name;
+        if (c.loads) {
+            EXPECT_EQ(f.pair(2).size(), c.total) << c.name;
+            continue;
+        }
+        ASSERT_FALSE(f.ui.calls().empty()) << c.name;
+        EXPECT_EQ(f.ui.calls()[0].kind, c.asked) << c.name;
+        EXPECT_NE(f.ui.calls()[0].text.find("Q&&A Pair 2 Exceeds"), std::string::npos) << c.name;  // its position
+        // Nothing half-built is left behind.
+        EXPECT_EQ(f.program.deck.pairStore, nullptr) << c.name;
+        EXPECT_EQ(f.program.deck.pairCount, 0) << c.name;
+    }
+}
+
+TEST(LoadDeck, SaysTheLimitWasNotRaisedWhenItCouldNotBeWritten) {
+    Fixture f;
+    ASSERT_EQ(forceFolders(f.dir.file("DECK.KDD")), "");  // a data file nobody can write
+    f.program.app.MultiUser = 1;
+    f.dir.write("DECK.KDS", "Q1=" + std::string(1100, 'q') + "\r\nA1=" + std::string(1100, 'a') + "\r\n");
+    Deck& d = f.program.deck;
+    d.openedPath = d.sourcePath = f.dir.file("DECK.KDS");
+    d.dataPath = f.dir.file("DECK.KDD");
+    d.recordsPath = f.dir.file("DECKAB12.KDD");
+    f.ui.answer(MessageResult::Yes);
+    EXPECT_FALSE(loadDeck(f.program));
+    ASSERT_EQ(f.ui.calls().size(), 2u);
+    EXPECT_EQ(f.ui.calls()[1].text.rfind("The Q&&A Pair 1 Exceeds The Currently-set Character Limit", 0), 0u);
+}
+
+TEST(LoadDeck, ReadsLinesAsTheDeckFileHoldsThem) {
+    {
+        Fixture f;  // the rest of a line beyond 8400 characters is skipped, whatever it holds
+        ASSERT_TRUE(f.load("DECK.KDS", "X" + std::string(8399, 'x') + "Q9=hidden\r\nQ1=a\r\nA1=b\r\n"));
+        EXPECT_EQ(f.program.deck.pairCount, 1);
+        EXPECT_EQ(f.pair(1), "Q1=a$#$!A1=b");
+    }
+    {
+        Fixture f;  // a byte-order mark in front does not hide the first pair
+        ASSERT_TRUE(f.load("DECK.KDS", "\xEF\xBB\xBFQ1=first\r\nA1=one\r\nQ2=second\r\nA2=two\r\n"));
+        EXPECT_EQ(f.program.deck.pairCount, 2);
+        EXPECT_EQ(f.pair(1), "Q1=first$#$!A1=one");
+    }
+    {
+        Fixture f;  // a deck file that cannot be read touches nothing
+        ASSERT_EQ(forceFolders(f.dir.file("DECK.KDS")), "");
+        EXPECT_FALSE(f.loadExisting("DECK.KDS"));
+        EXPECT_EQ(f.ui.calls().at(0), messageBoxCall("Error", "The File " + f.dir.file("DECK.KDS") + " Cannot Be Read.",
+                                                      MessageIcon::Error));
+        EXPECT_FALSE(fileExists(f.dir.file("DECK.KDD")));
+    }
+}
+
+TEST(LoadDeck, TakesIntroAudioFromTheDecksOwnSection) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"present", "[Kardomat]\r\nIntroAudio=welcome.wav\r\nQ1=a\r\nA1=b\r\n", "welcome.wav"},
+        {"absent", "Q1=a\r\nA1=b\r\n", ""},
+        {"in another section", "[Other]\r\nIntroAudio=no.wav\r\nQ1=a\r\nA1=b\r\n", ""},
+        {"cut to 256", "[Kardomat]\r\nIntroAudio=" + std::string(300, 'w') + "\r\nQ1=a\r\nA1=b\r\n",
+         std::string(256, 'w')},
+        {"after the 5000th pair", deckOf(5001).substr(std::string("[Kardomat]\r\nIntroAudio=\r\n").size()) +
+                                      "[Kardomat]\r\nIntroAudio=late.wav\r\n",
+         "late.wav"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.dir.write("DECK.KDD", "[Kardomat]\r\nNoPriority=  1\r\n");
+        ASSERT_TRUE(f.load("DECK.KDS", c.text)) << c.name;
+        EXPECT_EQ(f.program.deck.introAudio, c.expected) << c.name;
     }
 }
 
@@ -287,10 +391,32 @@ TEST(LoadDeck, KeepsAReadOnlyDecksRecordsInKMStats) {
     EXPECT_NE(first.find("Q&A2="), std::string::npos);
 
     // Opened again: the copy is used as it is, never emptied or copied anew.
+    f.program.shell.editorHoldsDeck = true;
     releaseDeck(f.program);
+    EXPECT_FALSE(f.program.shell.editorHoldsDeck);
+    EXPECT_EQ(f.program.deck.pairStore, nullptr);
     f.program.deck.readOnly = true;
     ASSERT_TRUE(f.loadExisting("DECK.KDS"));
     EXPECT_EQ(f.dir.read("sys/KMStats/DECK.KDD"), first);
+}
+
+TEST(LoadDeck, KeepsAStudentsRecordsApartFromTheDeckDataFileInKMStats) {
+    Fixture f;
+    f.dir.write("DECK.KDD", "[Kardomat]\r\nNoPriority=  1\r\nLastDayUsed=20261213\r\n"
+                            "Q&A1=20261201 0100000000000120000202612011200001111111100000000\r\n");
+    f.dir.write("DECKAB12.KDD", "[Kardomat]\r\nLastDayUsed=20261213\r\n"
+                                "Q&A1=20261201 0100000000000120000202612011200002222222200000000\r\n");
+    f.program.app.MultiUser = 1;
+    f.dir.write("DECK.KDS", "Q1=a\r\nA1=b\r\n");
+    Deck& d = f.program.deck;
+    d.readOnly = true;
+    d.openedPath = d.sourcePath = f.dir.file("DECK.KDS");
+    d.dataPath = f.dir.file("DECK.KDD");
+    d.recordsPath = f.dir.file("DECKAB12.KDD");
+    ASSERT_TRUE(loadDeck(f.program));
+    EXPECT_EQ(d.dataPath, f.dir.path() + "/sys/KMStats/DECK.KDD");
+    EXPECT_EQ(d.recordsPath, f.dir.path() + "/sys/KMStats/DECKAB12.KDD");
+    EXPECT_EQ(d.records.record(1).pairId, 22222222);  // the student's own record
 }
 
 TEST(LoadDeck, PackagedDecksCannotBeUnpackedYet) {
