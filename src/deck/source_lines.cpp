@@ -1,6 +1,7 @@
 #include "deck/source_lines.h"
 
 #include <algorithm>
+#include <cstring>
 
 SourceLineClass classifySourceLine(std::string_view line) {
     if (line.empty()) return SourceLineClass::Empty;
@@ -20,14 +21,18 @@ bool isAnswerLine(std::string_view line) {
 
 bool SourceLineReader::next(std::string_view& line) {
     if (pos_ >= text_.size()) return false;
-    // A plain loop: far quicker than find_first_of, which tries each
-    // character against the set.
+    // memchr is far quicker than find_first_of, which tries each character
+    // against the set. A lone CR also ends a line.
     const char* const data = text_.data();
     const std::size_t size = text_.size();
-    std::size_t end = pos_;
-    while (end < size && data[end] != '\n' && data[end] != '\r') ++end;
-    std::size_t after = end;
-    if (end < size) after += (data[end] == '\r' && end + 1 < size && data[end + 1] == '\n') ? 2 : 1;
+    const void* lf = std::memchr(data + pos_, '\n', size - pos_);
+    const std::size_t limit = lf ? std::size_t(static_cast<const char*>(lf) - data) : size;
+    std::size_t end = limit;
+    std::size_t after = lf ? limit + 1 : size;
+    if (const void* cr = std::memchr(data + pos_, '\r', limit - pos_)) {
+        end = std::size_t(static_cast<const char*>(cr) - data);
+        after = end + 1 < size && data[end + 1] == '\n' ? end + 2 : end + 1;
+    }
     line = text_.substr(pos_, std::min(end - pos_, maxLine_));
     pos_ = after;
     return true;

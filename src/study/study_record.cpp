@@ -5,6 +5,7 @@
 #include "util/text.h"
 
 #include <algorithm>
+#include <limits>
 #include <array>
 #include <charconv>
 
@@ -37,11 +38,29 @@ void appendField(std::string& out, int value, int width, char pad) {
 
 // A field's text as a number: 0 unless it is all digits (no sign) and fits an int.
 int fieldValue(std::string_view text) {
-    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return 0;
+    if (text.empty()) return 0;
+    long long value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return 0;
+        value = value * 10 + (c - '0');
+        if (value > std::numeric_limits<int>::max()) return 0;
+    }
+    return int(value);
+}
+
+// A record column as a number: spaces read as the digit 0; any other
+// character that is not a digit makes the column 0. At most 8 digits.
+int columnValue(std::string_view column) {
     int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return 0;
+    for (const char c : column) {
+        if (c == ' ') {
+            value *= 10;
+        } else if (c >= '0' && c <= '9') {
+            value = value * 10 + (c - '0');
+        } else {
+            return 0;
+        }
+    }
     return value;
 }
 
@@ -68,16 +87,17 @@ std::string formatRecordLine(int pairNumber, const PairStudyRecord& record, Reco
 }
 
 PairStudyRecord readRecordLine(std::string_view line, bool restorePassState) {
-    std::string text(line.substr(0, kRecordLineLimit));
-    std::replace(text.begin(), text.end(), ' ', '0');
+    // Read in place (this runs for every pair at every opening); a space
+    // counts as the digit 0.
+    const std::string_view text = line.substr(0, kRecordLineLimit);
     const std::size_t eq = text.find('=');
-    const std::string_view fields = eq == std::string::npos ? std::string_view() : std::string_view(text).substr(eq + 1);
+    const std::string_view fields = eq == std::string_view::npos ? std::string_view() : text.substr(eq + 1);
 
     std::array<int, FieldCount> values{};
     std::size_t column = 0;
     for (int f = 0; f < FieldCount; ++f) {
         const std::size_t width = std::size_t(kWidths[std::size_t(f)]);
-        if (column < fields.size()) values[std::size_t(f)] = fieldValue(fields.substr(column, width));
+        if (column < fields.size()) values[std::size_t(f)] = columnValue(fields.substr(column, width));
         column += width;
     }
 

@@ -3,6 +3,8 @@
 #include "util/atomic_file.h"
 #include "util/text.h"
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {}
@@ -43,6 +45,7 @@ void ProfileFile::ensureLoaded() const {
         return;
     }
     const std::string& b = *bytes;
+    lines_.reserve(std::size_t(std::count(b.begin(), b.end(), '\n')) + 1);
     bool endingSeen = false;
     std::size_t start = 0;
     while (start < b.size()) {
