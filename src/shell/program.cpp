@@ -1,5 +1,11 @@
 #include "shell/program.h"
 
+#include "util/folders.h"
+
+std::string systemTempFolder(const Folders& folders) { return joinPath(folders.systemDir, "TEMP/KM"); }
+
+std::string programTempFolder(const Folders& folders) { return joinPath(folders.programDir, "TEMP/KM"); }
+
 SettingsContext settingsContext(Program& p, ProfileFile& dataFile, const ProfileFile* recordsFile) {
     Deck& deck = p.deck;
     SettingsContext ctx{dataFile, recordsFile, p.appFile, p.app, p.ui, deck.selectedRanges, p.rollovers, p.derived, {}};
@@ -35,6 +41,9 @@ SideParseOptions sideParseOptions(const Program& p) {
 
 bool parseDeckSide(Program& p, char side, int n, bool quiet) {
     if (!p.deck.pairStore) return false;
-    const std::string_view text = p.deck.pairStore->pairView((n < 1 ? 1 : n) - 1);
+    const int pair = n < 1 ? 1 : n;
+    // While the editor holds the deck, its pending pair stands for the stored one.
+    const bool pending = p.shell.editorHoldsDeck && p.pendingPair.number == pair;
+    const std::string_view text = pending ? std::string_view(p.pendingPair.text) : p.deck.pairStore->pairView(pair - 1);
     return parseSide(p.deck.currentSide, side, n, quiet, text, sideParseOptions(p), p.ui);
 }

@@ -6,6 +6,7 @@
 #include "deck/deck_settings.h"
 #include "shell/app_settings.h"
 #include "shell/shell_state.h"
+#include "shell/shell_view.h"
 #include "util/app_profile.h"
 #include "util/clock.h"
 #include "util/file_names.h"
@@ -15,6 +16,29 @@
 #include <memory>
 #include <string>
 
+/// A view that does nothing: for the command-line tool and for tests that do
+/// not look at the windows.
+class NullShellView : public ShellView {
+public:
+    void setBusy(bool) override {}
+    void recentFilesChanged() override {}
+    void deckMenusChanged() override {}
+    void setApplicationTitle(const std::string&) override {}
+    void showIntroduction(const std::string&) override {}
+    void loadCheersAndJeers() override {}
+    void showQuestionWindow() override {}
+    void closeEditor() override {}
+    void closeStudyWindows() override {}
+};
+
+/// The pair the editor hands to the deck store: while the editor holds the
+/// deck, every reader of pair `number` takes `text` instead of the stored pair,
+/// and the rewrite at close stores it.
+struct PendingPair {
+    int number = -1;   // the pair it replaces; -1 (or 0) for none
+    std::string text;  // a whole pair text, at most 8400 bytes
+};
+
 struct Program {
     Program(UserInterface& ui, const Clock& clock, Folders folders, std::string appSettingsPath)
         : ui(ui), clock(clock), folders(std::move(folders)), appFile(std::move(appSettingsPath)) {
@@ -23,6 +47,8 @@ struct Program {
 
     UserInterface& ui;
     const Clock& clock;
+    /// The windows; a view that does nothing until the shell sets its own.
+    ShellView* view = &nullView;
     Folders folders;
     ShuffleGenerator shuffle;
 
@@ -40,13 +66,22 @@ struct Program {
     bool startNewRun = false;         // the next opening starts a new run-through
     int lastDayUsed = 19960801;       // date the deck was last closed (YYYYMMDD)
     std::string studentId;            // multi-user mode: four characters, upper case
+    PendingPair pendingPair;
+    int returnPair = 0;               // the pair to show again after the editor's reopen cycle
 
     // Run state of the study loop.
     int currentPair = 0;
     int previousPair = 0;
     int statusCorrect = 0;
     int statusIncorrect = 0;
+
+    NullShellView nullView;
 };
+
+/// The two temporary folders packaged decks are unpacked into:
+/// <system folder>/TEMP/KM and <program folder>/TEMP/KM.
+std::string systemTempFolder(const Folders& folders);
+std::string programTempFolder(const Folders& folders);
 
 /// What the deck settings read and write need, taken from the program's state.
 /// `recordsFile` is the per-student records file when it is not `dataFile`.

@@ -10,6 +10,7 @@
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {}
 
 ProfileFile::~ProfileFile() {
+    batch_ = false;
     if (dirty_) flush();
 }
 
@@ -173,7 +174,7 @@ std::string ProfileFile::text() const {
 }
 
 bool ProfileFile::flush() {
-    if (!dirty_) return true;
+    if (!dirty_ || batch_) return true;
     ensureLoaded();
     if (unreadable_) return false;
     if (!writeFileAtomically(path_, text())) return false;
@@ -184,4 +185,5 @@ bool ProfileFile::flush() {
 void ProfileFile::reload() {
     loaded_ = false;
     dirty_ = false;
+    batch_ = false;
 }

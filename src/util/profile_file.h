@@ -56,8 +56,19 @@ public:
     /// Puts every pending write on disk. True when nothing was pending or the
     /// write succeeded; false (the writes stay pending) when the file could not
     /// be written, or exists but could not be read (it is then never replaced).
+    /// Inside a batch nothing is written yet and the result is true.
     bool flush();
     bool hasPendingWrites() const { return dirty_; }
+
+    /// Holds every flush (and the flush of appendLines) until `endBatch`, so
+    /// that a file rewritten in several steps reaches the disk in one piece:
+    /// the old file or the new one, never a half. Batches do not nest.
+    void beginBatch() { batch_ = true; }
+    /// Ends the batch and flushes; false when the file could not be written.
+    bool endBatch() {
+        batch_ = false;
+        return flush();
+    }
     /// Drops pending writes and reads the file again.
     void reload();
 
@@ -87,4 +98,5 @@ private:
     mutable std::vector<Line> lines_;
     mutable std::string ending_ = "\r\n";  // line end for lines we add
     bool dirty_ = false;
+    bool batch_ = false;
 };

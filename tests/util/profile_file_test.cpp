@@ -164,6 +164,21 @@ TEST(ProfileFile, PendingWritesReachTheDiskOnlyWhenFlushed) {
     EXPECT_EQ(f.readInt("Kardomat", "A", 0), 2);
 }
 
+TEST(ProfileFile, ABatchReachesTheDiskInOnePiece) {
+    TempDir dir;
+    const std::string old = "[Kardomat]\r\nNoPriority=  2\r\nQ&A1=old\r\n";
+    const std::string path = dir.write("deck.KDD", old);
+    ProfileFile f(path);
+    f.beginBatch();
+    f.clear();
+    f.writeInt("Kardomat", "NoPriority", 1, 3);
+    EXPECT_TRUE(f.flush());
+    EXPECT_TRUE(f.appendLines({"Q&A1=new"}));
+    EXPECT_EQ(dir.read("deck.KDD"), old);  // nothing written in between
+    EXPECT_TRUE(f.endBatch());
+    EXPECT_EQ(dir.read("deck.KDD"), "[Kardomat]\r\nNoPriority=  1\r\nQ&A1=new\r\n");
+}
+
 TEST(ProfileFile, AppendedLinesComeAfterEverythingAndEmptyingStartsAfresh) {
     TempDir dir;
     const std::string path = dir.write("deck.KDD", "[Kardomat]\r\nLastDayUsed=20261201\r\nQ&A1=old\r\n");

@@ -1,0 +1,29 @@
+#pragma once
+// What the core asks of the windows while it opens, runs and closes a deck.
+// The shell's main window implements it; tests record the calls in order.
+
+#include <string>
+
+class ShellView {
+public:
+    virtual ~ShellView() = default;
+
+    /// The wait (busy) cursor on or off.
+    virtual void setBusy(bool busy) = 0;
+    /// The deck was put at the head of the recent-files list: rebuild that menu.
+    virtual void recentFilesChanged() = 0;
+    /// Set up the menus for the deck now open (or for no deck).
+    virtual void deckMenusChanged() = 0;
+    /// The application's title: the file name of the open deck.
+    virtual void setApplicationTitle(const std::string& title) = 0;
+    /// Shows the deck's introduction (its .INT file) modally.
+    virtual void showIntroduction(const std::string& introPath) = 0;
+    /// Loads the cheer and jeer sounds of the deck.
+    virtual void loadCheersAndJeers() = 0;
+    /// Shows the question window on the current pair.
+    virtual void showQuestionWindow() = 0;
+    /// Closes the editor window, which may store the pair it shows.
+    virtual void closeEditor() = 0;
+    /// Lets the question and answer windows run their close handling, and hides them.
+    virtual void closeStudyWindows() = 0;
+};
