@@ -44,6 +44,8 @@ struct Program {
         : ui(ui), clock(clock), folders(std::move(folders)), appFile(std::move(appSettingsPath)) {
         shell.todayNumber = clock.today();
     }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
 
     UserInterface& ui;
     const Clock& clock;
