@@ -7,12 +7,14 @@
 #include "shell/app_settings.h"
 #include "shell/shell_state.h"
 #include "shell/shell_view.h"
+#include "study/pass_control.h"
 #include "util/app_profile.h"
 #include "util/clock.h"
 #include "util/file_names.h"
 #include "util/shuffle.h"
 #include "util/user_interface.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,7 +23,7 @@
 class NullShellView : public ShellView {
 public:
     void setBusy(bool) override {}
-    void recentFilesChanged() override {}
+    void recentFileOpened(const std::string&) override {}
     void deckMenusChanged() override {}
     void setApplicationTitle(const std::string&) override {}
     void showIntroduction(const std::string&) override {}
@@ -68,10 +70,20 @@ struct Program {
     bool startNewRun = false;         // the next opening starts a new run-through
     int lastDayUsed = 19960801;       // date the deck was last closed (YYYYMMDD)
     std::string studentId;            // multi-user mode: four characters, upper case
+    bool quietJump = false;           // the question window jumps to a pair without checks
+    bool retrying = false;            // the answer window's "Try Question Again"
+    bool allAnsweredNoticeShown = false;  // a test deck told that every question is answered
+    bool textEditorRunning = false;   // a text editor started by the program has not ended
     PendingPair pendingPair;
     int returnPair = 0;               // the pair to show again after the editor's reopen cycle
 
     // Run state of the study loop.
+    PassControl pass;
+    /// The study engine's start of a new run-through: chooses currentPair.
+    /// Set by the study engine; until it is, a run starts at the first pair.
+    std::function<void(Program&)> startRunThrough;
+    /// One pair selection of the study engine (sets currentPair).
+    std::function<void(Program&)> selectPair;
     int currentPair = 0;
     int previousPair = 0;
     int statusCorrect = 0;

@@ -10,8 +10,9 @@ public:
 
     /// The wait (busy) cursor on or off.
     virtual void setBusy(bool busy) = 0;
-    /// The deck was put at the head of the recent-files list: rebuild that menu.
-    virtual void recentFilesChanged() = 0;
+    /// A deck was opened: put it at the head of the recent-files list and
+    /// rebuild that menu.
+    virtual void recentFileOpened(const std::string& path) = 0;
     /// Set up the menus for the deck now open (or for no deck).
     virtual void deckMenusChanged() = 0;
     /// The application's title: the file name of the open deck.
