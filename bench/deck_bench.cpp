@@ -1,7 +1,9 @@
 // Loading a deck of 5000 pairs, in small and in large pair mode, and parsing
 // every side of it, next to the time of reading the same file line by line.
 
+#include "deck/deck_closing.h"
 #include "deck/deck_loader.h"
+#include "deck/deck_opening.h"
 #include "shell/program.h"
 #include "util/atomic_file.h"
 #include "util/folders.h"
@@ -121,6 +123,44 @@ void BM_ParseEverySide(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ParseEverySide)->Unit(benchmark::kMillisecond);
+
+// The editor's reopen cycle: one changed pair is stored by closing the deck
+// (rewriting its source file and its data file) and opening it again.
+void BM_ReopenCycle(benchmark::State& state) {
+    DeckFixture f(1);
+    auto p = f.makeProgram();
+    p->deck.openedPath = f.deck;
+    p->startNewRun = true;
+    initKDSFile(*p);
+    if (!p->shell.deckOpen) state.SkipWithError("the deck did not open");
+    for (auto _ : state) {
+        p->shell.editorHoldsDeck = true;
+        p->pendingPair = {17, "Q17=What is the word for item 17 now?$#$!A17=Changed"};
+        p->reopenAfterEdit = true;
+        p->startNewRun = false;
+        p->returnPair = 17;
+        if (!closeDeck(*p)) state.SkipWithError("the close failed");
+        initKDSFile(*p);
+        if (!p->shell.deckOpen) state.SkipWithError("the deck did not reopen");
+    }
+}
+BENCHMARK(BM_ReopenCycle)->Unit(benchmark::kMillisecond);
+
+// Its physical limit: writing the same two files (through a temporary file
+// renamed over the old one, as the close does) and reading them back.
+void BM_WriteAndReadBack(benchmark::State& state) {
+    DeckFixture f(1);
+    auto p = f.makeProgram();
+    f.load(*p);
+    const std::string deckBytes = readWholeFile(f.deck).value_or("");
+    const std::string dataBytes = readWholeFile(f.data).value_or("");
+    for (auto _ : state) {
+        writeFileAtomically(f.deck, deckBytes);
+        writeFileAtomically(f.data, dataBytes);
+        benchmark::DoNotOptimize(readLines(f.deck) + readLines(f.data));
+    }
+}
+BENCHMARK(BM_WriteAndReadBack)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -148,7 +148,7 @@ void initKDSFile(Program& p) {
         }
     }
 
-    if (::access(path.c_str(), W_OK) != 0) {
+    if (isReadOnlyFile(path)) {
         p.ui.messageBox("Q&A Read-Only Warning", path + " Is A Read-Only File." + kKMStatsNotice,
                         MessageIcon::Information, MessageButtons::Ok);
         deck.readOnly = true;

@@ -2,7 +2,9 @@
 // authors and scripts. Messages the core shows go to standard error as
 // "Caption: text"; questions it asks are answered No unless --yes is given.
 
+#include "deck/deck_closing.h"
 #include "deck/deck_loader.h"
+#include "deck/deck_opening.h"
 #include "deck/source_lines.h"
 #include "shell/program.h"
 #include "tools/console_ui.h"
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <unistd.h>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,8 +29,8 @@ void printUsage(std::FILE* to) {
                  "Usage: kardomat-deck COMMAND [OPTIONS] DECK\n"
                  "       kardomat-deck --help | --version\n"
                  "\n"
-                 "Works with Kardomat decks (.KDS) without opening a window. The deck and\n"
-                 "its data file are only read: nothing on disk is changed.\n"
+                 "Works with Kardomat decks (.KDS) without opening a window. dump and check\n"
+                 "only read: nothing on disk is changed.\n"
                  "\n"
                  "Commands:\n"
                  "  dump DECK    print what the program loads from the deck: one JSON object\n"
@@ -35,9 +38,12 @@ void printUsage(std::FILE* to) {
                  "               parsed question, answer and study record)\n"
                  "  check DECK   parse every pair and print each error with the program's own\n"
                  "               message; exits with 1 when there is any\n"
+                 "  touch DECK   open and close the deck exactly as the program does: creates\n"
+                 "               or repairs its data file and study records (this one writes)\n"
                  "\n"
                  "Options:\n"
                  "  --yes        answer Yes to the questions the program asks (default: No)\n"
+                 "  --student ID (touch) multi-user mode, with this student ID\n"
                  "  --help       show this help and exit\n"
                  "  --version    show the program's version and exit\n"
                  "\n"
@@ -86,6 +92,7 @@ struct Options {
     std::string command;
     std::string deck;
     bool yes = false;
+    std::optional<std::string> student;
 };
 
 // Loads the deck as the program does, over a copy of its data file.
@@ -107,7 +114,7 @@ bool loadForReading(Program& p, const std::string& path, const Scratch& scratch)
     deck.deckFolder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     // A deck the user may not write keeps its settings and records elsewhere,
     // and is read in large pair mode, as the program does.
-    deck.readOnly = ::access(path.c_str(), W_OK) != 0 || !isFolderWritable(deck.deckFolder.empty() ? "." : deck.deckFolder);
+    deck.readOnly = isReadOnlyFile(path) || !isFolderWritable(deck.deckFolder.empty() ? "." : deck.deckFolder);
     const std::string data = dataPathFor(path);
     deck.dataPath = deck.recordsPath = joinPath(scratch.folder, fileNameOf(data));
     if (const auto bytes = readWholeFile(data)) writeFileAtomically(deck.dataPath, *bytes);
@@ -254,6 +261,28 @@ int check(Program& p, const Options& opt) {
 
 }  // namespace
 
+// Opens and closes the deck as the program does, writing what a close writes.
+int touch(const Options& opt, ConsoleUi& ui) {
+    SystemClock clock;
+    const std::optional<std::string> system = locateSystemFolder();
+    if (!system) {
+        std::fprintf(stderr, "kardomat-deck: Could Not Find Windows Directory\n");
+        return 1;
+    }
+    Program p(ui, clock, Folders{locateProgramFolder(), *system}, joinPath(*system, "kardomat.ini"));
+    if (opt.student) {
+        p.app.MultiUser = 1;
+        ui.setInputAnswer(opt.student);
+    }
+    p.startNewRun = true;
+    p.deck.openedPath = opt.deck;
+    initKDSFile(p);
+    if (!p.shell.deckOpen) return 1;
+    std::printf("%s: %d pairs; settings in %s, records in %s\n", p.deck.openedPath.c_str(), p.deck.pairCount,
+                p.deck.dataPath.c_str(), p.deck.recordsPath.c_str());
+    return closeDeck(p) ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
@@ -261,7 +290,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     Options opt;
-    for (const std::string& a : args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             printUsage(stdout);
             return 0;
@@ -272,6 +302,12 @@ int main(int argc, char** argv) {
         }
         if (a == "--yes") {
             opt.yes = true;
+        } else if (a == "--student") {
+            if (i + 1 == args.size()) {
+                std::fprintf(stderr, "kardomat-deck: --student needs an ID\n");
+                return 2;
+            }
+            opt.student = args[++i];
         } else if (!a.empty() && a[0] == '-') {
             std::fprintf(stderr, "kardomat-deck: unknown option '%s'\n", a.c_str());
             return 2;
@@ -284,7 +320,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (opt.command != "dump" && opt.command != "check") {
+    if (opt.command != "dump" && opt.command != "check" && opt.command != "touch") {
         std::fprintf(stderr, "kardomat-deck: unknown command '%s'\n", opt.command.c_str());
         printUsage(stderr);
         return 2;
@@ -296,6 +332,7 @@ int main(int argc, char** argv) {
 
     ConsoleUi ui;
     ui.setAnswer(opt.yes);
+    if (opt.command == "touch") return touch(opt, ui);
     SystemClock clock;
     Folders folders{locateProgramFolder(), {}};
     Scratch systemScratch;  // a read-only deck keeps its records here, not in the user's folder

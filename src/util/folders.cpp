@@ -93,3 +93,9 @@ bool isFolderWritable(const std::string& folder) {
     // A probe file left over from before: writable when we could write it.
     return errno == EEXIST && ::access(probe.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) == 0;
 }
+
+bool isReadOnlyFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}

@@ -20,5 +20,10 @@ bool deleteTree(const std::string& path);
 /// created and deleted again. False when the folder does not exist.
 bool isFolderWritable(const std::string& folder);
 
+/// Whether a file is read-only: it has no write permission for anyone (the
+/// read-only attribute, which holds for every user), or this user may not
+/// write it.
+bool isReadOnlyFile(const std::string& path);
+
 /// `folder` joined with `name`, with exactly one "/" between them.
 std::string joinPath(const std::string& folder, const std::string& name);

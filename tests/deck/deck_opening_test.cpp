@@ -262,13 +262,23 @@ TEST(OpenDataFileInEditor, RefusesASecondEditorAndSaysWhenThereIsNone) {
     EXPECT_EQ(f.ui.calls().at(1).caption, "No Text Editor");
 }
 
-TEST(InitKDSFile, WarnsAboutDecksThatCannotBeWritten) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+TEST(InitKDSFile, KeepsTheSettingsAndRecordsOfAReadOnlyDeckInKMStats) {
     Fixture f;
     const std::string deck = f.dir.write("DECK.KDS", kThreePairs);
+    const std::string data = "[Kardomat]\r\nNoPriority=  1\r\nLastDayUsed=20261213\r\n"
+                             "Q&A1=20261201 0100000000000120000202612011200001111111100000000\r\n";
+    f.dir.write("DECK.KDD", data);
     ::chmod(deck.c_str(), 0444);
     f.open(deck);
-    EXPECT_EQ(f.ui.calls().at(0).caption, "Q&A Read-Only Warning");
+    EXPECT_EQ(f.ui.calls().at(0),
+              messageBoxCall("Q&A Read-Only Warning",
+                             deck + " Is A Read-Only File. The File Will Operate Properly, But The Option Settings, "
+                                    "File Statistics, Etc. Must Be Stored In The KMSTATS Subdirectory Of The Local "
+                                    "Windows Directory.",
+                             MessageIcon::Information));
+    EXPECT_TRUE(f.program.shell.deckOpen);
     EXPECT_TRUE(f.program.deck.readOnly);
     EXPECT_EQ(f.program.deck.dataPath, f.dir.path() + "/sys/KMStats/DECK.KDD");
+    EXPECT_EQ(f.program.deck.records.record(1).pairId, 11111111);
+    EXPECT_EQ(f.dir.read("DECK.KDD"), data);  // the deck's own files stay as they were
 }

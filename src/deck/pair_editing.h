@@ -1,0 +1,53 @@
+#pragma once
+// Inserting and deleting pairs of the open deck, and removing a whole deck
+// file set.
+//
+// A pair moves together with its study record and its six pair files
+// (<base>Q<n>.RTF, <base>A<n>.RTF, <base>Q<n>.WAV, <base>A<n>.WAV,
+// <base>Q<n>.JPG, <base>A<n>.JPG next to the deck source file). Pair files
+// are found without regard to letter case and get the upper-case name of
+// their new number. A pair file that cannot be renamed or deleted (for
+// example because the new name is taken) is left as it is, without a message.
+//
+// The changes are in memory (and in the pair files) only: the caller closes
+// the deck, which rewrites the source file and the records, and opens it
+// again, which rebuilds everything.
+
+#include <string>
+
+struct Program;
+
+/// The text of a pair inserted as number `k`: "Q<k>=Insert Your New Question
+/// Text Here", "$#$!", "A<k>=Insert Your New Answer Text Here".
+std::string newPairText(int k);
+
+/// Inserts a new pair after pair `after` (0: in front of pair 1), as number
+/// k = after + 1: pairs k and later move up by one (text, record, pair
+/// files; the highest first, so no new name is in use when it is taken),
+/// pair k gets the new pair text and a fresh study record (reviewed and
+/// edited today at the time now, box 1, a new identifier), and the editor
+/// holds the deck from now on, so the close rewrites the source file.
+///
+/// Before the call the caller has raised the deck's pairCount by one and
+/// given the record store the same count (records.setPairCount), so that the
+/// close writes every pair. This uses one spare slot; the deck must be closed
+/// and opened again before the spare slots run out. False, with nothing
+/// changed, when `after` is not 0..pairCount-1 or no slot is left.
+bool insertBlankPair(Program& program, int after);
+
+/// Removes pair `n` (1..pairCount): deletes its pair files, then moves every
+/// later pair down by one (text, record, pair files). The last slot keeps a
+/// stale copy: afterwards the caller lowers the deck's pairCount by one and
+/// gives the record store the same count (records.setPairCount). The editor
+/// must hold the deck, so that the close rewrites the source file. False,
+/// with nothing changed, when `n` is out of range.
+bool deletePair(Program& program, int n);
+
+/// Removes the deck file set of the deck whose source file is `path`
+/// (<base> is `path` without its last four characters): its pair files
+/// (<base>Q<number>.RTF and the like for both sides and all three kinds)
+/// and <base>.KDS, <base>.KDD, <base>.~DS, <base>.~DD and <base>.INT,
+/// names compared without regard to letter case. Per-student records files
+/// and the files of other decks whose names begin with <base> are kept.
+/// Folders are never removed.
+void deleteDeckFiles(const std::string& path);
