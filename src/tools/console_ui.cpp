@@ -9,15 +9,21 @@ void ConsoleUi::print(const std::string& caption, const std::string& text, const
     std::fputc('\n', out_);
 }
 
+bool ConsoleUi::answerFor(const std::string& caption) const {
+    const auto found = answers_.find(caption);
+    return found == answers_.end() ? yes_ : found->second;
+}
+
 MessageResult ConsoleUi::messageBox(const std::string& caption, const std::string& text, MessageIcon,
                                     MessageButtons buttons) {
     if (buttons == MessageButtons::Ok) {
         print(caption, text);
         return MessageResult::Ok;
     }
-    print(caption, text, yes_ ? "Yes" : "No");
-    yesAnswers_ += yes_;
-    return yes_ ? MessageResult::Yes : MessageResult::No;
+    const bool yes = answerFor(caption);
+    print(caption, text, yes ? "Yes" : "No");
+    yesAnswers_ += yes;
+    return yes ? MessageResult::Yes : MessageResult::No;
 }
 
 void ConsoleUi::showMessage(const std::string& text) {
@@ -32,8 +38,10 @@ bool ConsoleUi::confirm(const std::string& text) {
 
 std::optional<std::string> ConsoleUi::inputBox(const std::string& caption, const std::string& prompt,
                                                const std::string&) {
-    print(caption, prompt, input_ ? input_->c_str() : "Cancel");
-    return input_;
+    std::optional<std::string> answer;
+    answer.swap(input_);  // given once
+    print(caption, prompt, answer ? answer->c_str() : "Cancel");
+    return answer;
 }
 
 std::optional<std::string> ConsoleUi::passwordBox(const std::string& caption, const std::string& label) {

@@ -7,6 +7,7 @@
 #include "util/user_interface.h"
 
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -18,8 +19,13 @@ public:
     void setAnswer(bool yes) { yes_ = yes; }
     /// How many Yes/No questions were answered Yes.
     int yesAnswers() const { return yesAnswers_; }
-    /// The answer to input boxes (for example a student ID); Cancel when none.
+    /// The answer to the next input box (for example a student ID); it is
+    /// given once, later input boxes are cancelled, so no dialogue that asks
+    /// again can go on for ever.
     void setInputAnswer(std::optional<std::string> text) { input_ = std::move(text); }
+    /// The answer to the Yes/No questions with this caption, instead of the
+    /// general one.
+    void setAnswerFor(const std::string& caption, bool yes) { answers_[caption] = yes; }
 
     MessageResult messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
                              MessageButtons buttons) override;
@@ -37,4 +43,6 @@ private:
     bool yes_ = false;
     int yesAnswers_ = 0;
     std::optional<std::string> input_;
+    std::map<std::string, bool> answers_;
+    bool answerFor(const std::string& caption) const;
 };

@@ -271,8 +271,10 @@ int touch(const Options& opt, ConsoleUi& ui) {
     }
     Program p(ui, clock, Folders{locateProgramFolder(), *system}, joinPath(*system, "kardomat.ini"));
     if (opt.student) {
+        // Multi-user mode with this student; a new student gets a records file.
         p.app.MultiUser = 1;
         ui.setInputAnswer(opt.student);
+        ui.setAnswerFor("New ID Entered", true);
     }
     p.startNewRun = true;
     p.deck.openedPath = opt.deck;

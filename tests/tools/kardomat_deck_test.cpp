@@ -136,3 +136,28 @@ TEST(KardomatDeckTool, ReportsWhatItCannotDo) {
     EXPECT_NE(yes.err.find(" [Yes]\n"), std::string::npos);
     EXPECT_EQ(dir.read("LONG.KDD"), settings);  // the raised limit went to the scratch copy only
 }
+
+TEST(KardomatDeckTool, TouchOpensAndClosesADeckAsTheProgramDoes) {
+    TempDir dir;
+    const std::string deck = dir.write("CAPITALS.KDS", fixture("capitals.KDS"));
+    ::setenv("KARDOMAT_SYSTEM_DIR", dir.file("system").c_str(), 1);
+    const ToolRun run = runTool(dir, {"touch", deck});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::string data = dir.read("CAPITALS.KDD");
+    EXPECT_EQ(data.rfind("[Kardomat]\r\nCenter=  0\r\n", 0), 0u);
+    EXPECT_NE(data.find("\r\nQ&A5="), std::string::npos);
+    EXPECT_EQ(dir.read("CAPITALS.KDS"), fixture("capitals.KDS"));  // the source is not rewritten
+
+    // A student of a multi-user class gets a records file of his own.
+    const ToolRun student = runTool(dir, {"touch", "--student", "ab12", deck});
+    EXPECT_EQ(student.exitCode, 0) << student.err;
+    EXPECT_NE(dir.read("CAPITALSAB12.KDD").find("\r\nQ&A5="), std::string::npos);
+    EXPECT_EQ(dir.read("CAPITALS.KDD").find("Q&A"), std::string::npos);  // the shared file keeps no records now
+
+    // An ID that is not four characters is asked for once more, then given up.
+    const ToolRun wrong = runTool(dir, {"touch", "--student", "abc", deck});
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_NE(wrong.err.find("Student ID Error: Please Enter A Student ID That Is EXACTLY Four Characters Long."),
+              std::string::npos);
+    ::unsetenv("KARDOMAT_SYSTEM_DIR");
+}
