@@ -1,3 +1,4 @@
+#include "deck/deck_closing.h"
 #include "deck/deck_opening.h"
 #include "shell/program.h"
 #include "util/folders.h"
@@ -281,4 +282,13 @@ TEST(InitKDSFile, KeepsTheSettingsAndRecordsOfAReadOnlyDeckInKMStats) {
     EXPECT_EQ(f.program.deck.dataPath, f.dir.path() + "/sys/KMStats/DECK.KDD");
     EXPECT_EQ(f.program.deck.records.record(1).pairId, 11111111);
     EXPECT_EQ(f.dir.read("DECK.KDD"), data);  // the deck's own files stay as they were
+
+    // Closing writes the settings and records into the copy only.
+    f.program.deck.records.record(1).correctTotal = 7;
+    ASSERT_TRUE(closeDeck(f.program));
+    EXPECT_EQ(f.dir.read("DECK.KDD"), data);
+    EXPECT_EQ(f.dir.read("DECK.KDS"), kThreePairs);
+    const std::string copy = f.dir.read("sys/KMStats/DECK.KDD");
+    EXPECT_NE(copy.find("Q&A1=20261201 01   7 "), std::string::npos) << copy;
+    EXPECT_NE(copy.find("Q&A3="), std::string::npos);
 }
