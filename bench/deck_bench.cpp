@@ -4,6 +4,8 @@
 #include "deck/deck_closing.h"
 #include "deck/deck_loader.h"
 #include "deck/deck_opening.h"
+#include "study/run_through.h"
+#include "study/selection.h"
 #include "shell/program.h"
 #include "util/atomic_file.h"
 #include "util/folders.h"
@@ -145,6 +147,47 @@ void BM_ReopenCycle(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReopenCycle)->Unit(benchmark::kMillisecond);
+
+// One selection on a 5000-pair deck: arg 0 the study mode (1..5), arg 1
+// numerical order (1) or random (0). Priority list and range cover every
+// tenth pair; the categories mix unlearned, short- and long-term pairs.
+void BM_SelectNext(benchmark::State& state) {
+    DeckFixture f(1);
+    auto p = f.makeProgram();
+    f.load(*p);
+    p->shell.deckOpen = true;
+    p->settings.NoPriority = int(state.range(0));
+    p->settings.Numerical = int(state.range(1));
+    p->settings.UseNamedRange = 2;
+    p->settings.LowRange = 1;
+    p->settings.HighRange = 500;
+    p->settings.LeitnerAskBeforeDue = 1;
+    for (int n = 1; n <= p->deck.pairCount; ++n) {
+        PairStudyRecord& r = p->deck.records.record(n);
+        r.listFlags = n % 10 == 0 ? kOnPriorityList : 0;
+        r.category = LearningCategory(n % 3);
+        r.leitnerBox = 1 + n % 5;
+    }
+    selectNext(*p);
+    for (auto _ : state) {
+        selectNext(*p);
+        benchmark::DoNotOptimize(p->currentPair);
+    }
+}
+BENCHMARK(BM_SelectNext)
+    ->ArgsProduct({{1, 2, 3, 4, 5}, {1, 0}})
+    ->ArgNames({"mode", "numerical"})
+    ->Unit(benchmark::kMicrosecond);
+
+// The reference for it: one pass of buildPools over the same deck.
+void BM_BuildPools(benchmark::State& state) {
+    DeckFixture f(1);
+    auto p = f.makeProgram();
+    f.load(*p);
+    p->settings.NoPriority = 1;
+    for (auto _ : state) buildPools(*p);
+}
+BENCHMARK(BM_BuildPools)->Unit(benchmark::kMicrosecond);
 
 // Its physical limit: writing the same two files (through a temporary file
 // renamed over the old one, as the close does) and reading them back.

@@ -312,6 +312,8 @@ bool loadDeck(Program& p) {
         }
     }
 
+    // Automatic multiple choice draws its choices from the deck's standard pairs.
+    p.standardPairs = p.derived.pseudoMC == 1 ? buildStandardPairTable(p) : StandardPairTable{};
     deck.introAudio = first.introAudio;
     dataFile.flush();
     recordsFile.flush();

@@ -6,16 +6,23 @@ std::string systemTempFolder(const Folders& folders) { return joinPath(folders.s
 
 std::string programTempFolder(const Folders& folders) { return joinPath(folders.programDir, "TEMP/KM"); }
 
-SettingsContext settingsContext(Program& p, ProfileFile& dataFile, const ProfileFile* recordsFile) {
+PairAccess pairAccess(Program& p) {
+    PairAccess pairs;
     Deck& deck = p.deck;
-    SettingsContext ctx{dataFile, recordsFile, p.appFile, p.app, p.ui, deck.selectedRanges, p.rollovers, p.derived, {}};
-    ctx.pairs.pairCount = deck.pairCount;
-    ctx.pairs.anyPairEnabled = [&deck] {
+    pairs.pairCount = deck.pairCount;
+    pairs.anyPairEnabled = [&deck] {
         for (int n = 1; n <= deck.records.pairCount(); ++n)
             if (!deck.records.record(n).disabled()) return true;
         return false;
     };
-    ctx.pairs.reenableDisabledPairs = [&p] { p.deck.records.reenableDisabledPairs(p.ui); };
+    pairs.reenableDisabledPairs = [&p] { p.deck.records.reenableDisabledPairs(p.ui); };
+    return pairs;
+}
+
+SettingsContext settingsContext(Program& p, ProfileFile& dataFile, const ProfileFile* recordsFile) {
+    Deck& deck = p.deck;
+    SettingsContext ctx{dataFile, recordsFile, p.appFile, p.app, p.ui, deck.selectedRanges, p.rollovers, p.derived, {}};
+    ctx.pairs = pairAccess(p);
     ctx.readOnly = deck.readOnly;
     ctx.testDeck = p.shell.deckKind == DeckKind::Test;
     ctx.extendedMode = p.shell.switches.extendedMode;

@@ -7,7 +7,9 @@
 #include "shell/app_settings.h"
 #include "shell/shell_state.h"
 #include "shell/shell_view.h"
+#include "study/answer_choices.h"
 #include "study/pass_control.h"
+#include "study/selection.h"
 #include "util/app_profile.h"
 #include "util/clock.h"
 #include "util/file_names.h"
@@ -63,6 +65,9 @@ struct Program {
     DerivedSettings derived;           // worked out when the settings are read
     PoolRolloverCounters rollovers;    // the pool roll-over flags of modes 2 and 3
     Deck deck;
+    /// The pairs automatic multiple choice draws its choices from; built at
+    /// load when automatic multiple choice is in force.
+    StandardPairTable standardPairs;
 
     // Opening flags.
     bool reopenAfterEdit = false;     // the silent reopen after an edit
@@ -79,6 +84,7 @@ struct Program {
 
     // Run state of the study loop.
     PassControl pass;
+    SelectionState selection;  // pools, shares and warnings of the pair selection
     /// The study engine's start of a new run-through: chooses currentPair.
     /// Set by the study engine; until it is, a run starts at the first pair.
     std::function<void(Program&)> startRunThrough;
@@ -96,6 +102,9 @@ struct Program {
 /// <system folder>/TEMP/KM and <program folder>/TEMP/KM.
 std::string systemTempFolder(const Folders& folders);
 std::string programTempFolder(const Folders& folders);
+
+/// What the settings checks need to know about the open deck's pairs.
+PairAccess pairAccess(Program& program);
 
 /// What the deck settings read and write need, taken from the program's state.
 /// `recordsFile` is the per-student records file when it is not `dataFile`.

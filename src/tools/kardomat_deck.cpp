@@ -9,6 +9,7 @@
 #include "shell/program.h"
 #include "tools/console_ui.h"
 #include "tools/json.h"
+#include "tools/study_command.h"
 #include "util/atomic_file.h"
 #include "util/encoding.h"
 #include "util/folders.h"
@@ -40,10 +41,12 @@ void printUsage(std::FILE* to) {
                  "               message; exits with 1 when there is any\n"
                  "  touch DECK   open and close the deck exactly as the program does: creates\n"
                  "               or repairs its data file and study records (this one writes)\n"
+                 "  study DECK   study the deck in the terminal, reading answers from standard\n"
+                 "               input (scriptable); the records are written when it ends\n"
                  "\n"
                  "Options:\n"
                  "  --yes        answer Yes to the questions the program asks (default: No)\n"
-                 "  --student ID (touch) multi-user mode, with this student ID\n"
+                 "  --student ID (touch, study) multi-user mode, with this student ID\n"
                  "  --help       show this help and exit\n"
                  "  --version    show the program's version and exit\n"
                  "\n"
@@ -322,7 +325,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (opt.command != "dump" && opt.command != "check" && opt.command != "touch") {
+    if (opt.command != "dump" && opt.command != "check" && opt.command != "touch" && opt.command != "study") {
         std::fprintf(stderr, "kardomat-deck: unknown command '%s'\n", opt.command.c_str());
         printUsage(stderr);
         return 2;
@@ -335,6 +338,7 @@ int main(int argc, char** argv) {
     ConsoleUi ui;
     ui.setAnswer(opt.yes);
     if (opt.command == "touch") return touch(opt, ui);
+    if (opt.command == "study") return runStudyCommand(opt.deck, opt.student, stdin, stdout);
     SystemClock clock;
     Folders folders{locateProgramFolder(), {}};
     Scratch systemScratch;  // a read-only deck keeps its records here, not in the user's folder

@@ -19,17 +19,20 @@ struct ToolRun {
 };
 
 // Runs the tool with `args`, its output caught in files of `dir`.
-ToolRun runTool(const TempDir& dir, const std::vector<std::string>& args) {
+ToolRun runTool(const TempDir& dir, const std::vector<std::string>& args, const std::string& input = "") {
     std::vector<std::string> all{KARDOMAT_DECK_TOOL};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
     const std::string out = dir.file("stdout"), err = dir.file("stderr");
+    const std::string in = dir.write("stdin", input);
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int i = ::open(in.c_str(), O_RDONLY);
+        ::dup2(i, 0);
         ::dup2(o, 1);
         ::dup2(e, 2);
         ::execv(argv[0], argv.data());
@@ -160,4 +163,44 @@ TEST(KardomatDeckTool, TouchOpensAndClosesADeckAsTheProgramDoes) {
     EXPECT_NE(wrong.err.find("Student ID Error: Please Enter A Student ID That Is EXACTLY Four Characters Long."),
               std::string::npos);
     ::unsetenv("KARDOMAT_SYSTEM_DIR");
+}
+
+TEST(KardomatDeckTool, StudiesADeckFromScriptedInput) {
+    TempDir dir;
+    const std::string deck = dir.write("MIXED.KDS", fixture("mixed.KDS"));
+    ::setenv("KARDOMAT_SYSTEM_DIR", dir.file("system").c_str(), 1);
+    const std::string input =
+        "\n"        // pair 1, standard: show the answer
+        "c\n\n"    // judged correct; next
+        "3\n\n"    // pair 2: Vienna, wrong
+        "hint\n"    // pair 3 has no hints
+        "Tokyo\n\n"
+        "red | white\n\n"
+        "true\n\n"
+        "no\n\n";  // pair 6: wrong; then the input ends
+    const ToolRun run = runTool(dir, {"study", deck}, input);
+    ::unsetenv("KARDOMAT_SYSTEM_DIR");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("Pair 1 of 6 (standard; 5 remaining in this pass)\nQ: What is the capital of France?"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("  3. Vienna\n"), std::string::npos);
+    EXPECT_NE(run.out.find("Incorrect.\nA: Berlin again since 1990.\n\nThe correct answer is:"), std::string::npos);
+    EXPECT_NE(run.out.find("There are no more hints."), std::string::npos);
+    EXPECT_NE(run.out.find("Fill in 2 blank(s), separated by '|'."), std::string::npos);
+    EXPECT_NE(run.out.find("Deck closed; study records written."), std::string::npos);
+
+    // The records were written at the end of the input.
+    const std::string data = dir.read("MIXED.KDD");
+    const auto line = [&](int n) {
+        const std::string key = "\r\nQ&A" + std::to_string(n) + "=";
+        const auto at = data.find(key);
+        return at == std::string::npos ? std::string() : data.substr(at + key.size(), 58);
+    };
+    EXPECT_EQ(line(1).substr(8, 2), " 1");   // correct today
+    EXPECT_EQ(line(2).substr(15, 2), " 1");  // incorrect today
+    EXPECT_EQ(line(3).substr(8, 2), " 1");
+    EXPECT_EQ(line(4).substr(8, 2), " 1");
+    EXPECT_EQ(line(5).substr(8, 2), " 1");
+    EXPECT_EQ(line(6).substr(15, 2), " 1");
 }

@@ -1,0 +1,13 @@
+#pragma once
+// `kardomat-deck study`: a study session in a terminal, reading its answers
+// from standard input so that it can be scripted.
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+/// Studies the deck at `path` until the input ends or says "quit", then closes
+/// the deck (writing the study records, as the program's close does).
+/// Returns the exit status: 0 when the deck was opened.
+int runStudyCommand(const std::string& path, const std::optional<std::string>& student, std::FILE* in,
+                    std::FILE* out);
