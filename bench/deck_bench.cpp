@@ -18,19 +18,6 @@
 
 namespace {
 
-class SilentUi : public UserInterface {
-public:
-    MessageResult messageBox(const std::string&, const std::string&, MessageIcon, MessageButtons) override {
-        return MessageResult::No;
-    }
-    void showMessage(const std::string&) override {}
-    bool confirm(const std::string&) override { return false; }
-    std::optional<std::string> inputBox(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> passwordBox(const std::string&, const std::string&) override { return std::nullopt; }
-    void promotionMessage(const std::string&, PromoMode) override {}
-};
 
 class StillClock : public Clock {
 public:
@@ -56,7 +43,7 @@ std::string deckText() {
 
 struct DeckFixture {
     std::string folder, deck, data;
-    SilentUi ui;
+    SilentUserInterface ui;
     StillClock clock;
 
     explicit DeckFixture(int twoKLimit) {

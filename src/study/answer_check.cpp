@@ -14,22 +14,6 @@ constexpr std::string_view kLineBreak = "\r\n";
 // The random real of RandAnsFirst, drawn as a whole number below this scale.
 constexpr int kHalfScale = 1000000;
 
-// The answer side is read while the question is shown; its errors are the
-// answer window's to report when it parses the answer for display.
-class SilentUi : public UserInterface {
-public:
-    MessageResult messageBox(const std::string&, const std::string&, MessageIcon, MessageButtons buttons) override {
-        return buttons == MessageButtons::Ok ? MessageResult::Ok : MessageResult::No;
-    }
-    void showMessage(const std::string&) override {}
-    bool confirm(const std::string&) override { return false; }
-    std::optional<std::string> inputBox(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> passwordBox(const std::string&, const std::string&) override { return std::nullopt; }
-    void promotionMessage(const std::string&, PromoMode) override {}
-};
-
 bool sameText(std::string_view a, std::string_view b, bool checkCase) {
     return checkCase ? a == b : equalsNoCase(a, b);
 }
@@ -93,7 +77,9 @@ CheckOptions checkOptions(const Program& program) {
 }
 
 std::optional<PairSides> parsePairSides(std::string_view pairText, int n, bool quiet, const SideParseOptions& options) {
-    SilentUi silent;
+    // The answer side is read while the question is shown; its errors are the
+    // answer window's to report when it parses the answer for display.
+    SilentUserInterface silent;
     PairSides sides;
     if (!parseSide(sides.question, 'Q', n, quiet, pairText, options, silent)) return std::nullopt;
     sides.answer = sides.question;
@@ -184,7 +170,7 @@ std::optional<AskedQuestion> prepareQuestion(Program& program, const StandardPai
     PairSides sides;
     sides.question = program.deck.currentSide;
     sides.answer = sides.question;
-    SilentUi silent;
+    SilentUserInterface silent;
     sides.answerParsed =
         parseSide(sides.answer, 'A', n, quiet, pairTextOf(program, n), sideParseOptions(program), silent);
     return askQuestion(n, std::move(sides), checkOptions(program), table, retryOf, program.shuffle);

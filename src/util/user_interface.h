@@ -40,3 +40,21 @@ public:
     /// The "Pair Promotion" message, shown as `mode` says.
     virtual void promotionMessage(const std::string& text, PromoMode mode) = 0;
 };
+
+/// A user interface that shows nothing and declines every question (No,
+/// Cancel): for reading a deck quietly, and for benchmarks.
+class SilentUserInterface : public UserInterface {
+public:
+    MessageResult messageBox(const std::string&, const std::string&, MessageIcon,
+                             MessageButtons buttons) override {
+        if (buttons == MessageButtons::Ok) return MessageResult::Ok;
+        return buttons == MessageButtons::YesNo ? MessageResult::No : MessageResult::Cancel;
+    }
+    void showMessage(const std::string&) override {}
+    bool confirm(const std::string&) override { return false; }
+    std::optional<std::string> inputBox(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> passwordBox(const std::string&, const std::string&) override { return std::nullopt; }
+    void promotionMessage(const std::string&, PromoMode) override {}
+};
