@@ -1,0 +1,233 @@
+#include "platform/qt_user_interface.h"
+
+#include "platform/text_encoding.h"
+#include "util/text.h"
+#include "util/version.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+// The main window's font: that of the parent's window, else the application's.
+QFont mainWindowFont(const QWidget* dialog) {
+    if (const QWidget* parent = dialog->parentWidget()) return parent->window()->font();
+    return QApplication::font();
+}
+
+std::string toCore(const QString& text) { return text.toStdString(); }
+
+QMessageBox::Icon qtIcon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+MessageResult runMessageBox(QWidget* parent, const QString& caption, const QString& text, QMessageBox::Icon icon,
+                            MessageButtons buttons) {
+    QMessageBox box(icon, caption, text, QMessageBox::NoButton, parent);
+    // Deck text may hold "<" and "&"; it is never markup.
+    box.setTextFormat(Qt::PlainText);
+    // What closing the box (Escape, the title bar) answers.
+    MessageResult closed = MessageResult::Ok;
+    switch (buttons) {
+    case MessageButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Ok);
+        break;
+    case MessageButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+        closed = MessageResult::No;
+        break;
+    case MessageButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        closed = MessageResult::Cancel;
+        break;
+    }
+    box.exec();
+    switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Ok: return MessageResult::Ok;
+    case QMessageBox::Yes: return MessageResult::Yes;
+    case QMessageBox::No: return MessageResult::No;
+    case QMessageBox::Cancel: return MessageResult::Cancel;
+    default: return closed;
+    }
+}
+
+}  // namespace
+
+// ---- TFGetPass ----
+
+TFGetPass::TFGetPass(QWidget* parent)
+    : QDialog(parent),
+      label_(new QLabel(this)),
+      field_(new QLineEdit(this)),
+      ok_(new QPushButton(tr("OK"), this)),
+      cancel_(new QPushButton(tr("Cancel"), this)) {
+    setObjectName("TFGetPass");
+    setModal(true);
+    label_->setObjectName("LPrompt");
+    label_->setTextFormat(Qt::PlainText);
+    label_->setWordWrap(true);
+    field_->setObjectName("EPassword");
+    field_->setEchoMode(QLineEdit::Password);
+    // Each typed character shows as "*", whatever the style's own mask is.
+    field_->setStyleSheet("lineedit-password-character: 42");
+    ok_->setObjectName("BBOk");
+    ok_->setDefault(true);
+    cancel_->setObjectName("BBCancel");
+    connect(ok_, &QPushButton::clicked, this, &TFGetPass::accept);
+    connect(cancel_, &QPushButton::clicked, this, &TFGetPass::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label_);
+    layout->addWidget(field_);
+    layout->addLayout(buttons);
+    resize(320, sizeHint().height());
+}
+
+void TFGetPass::setLabelText(const QString& text) { label_->setText(text); }
+
+void TFGetPass::accept() {
+    answer_ = field_->text();
+    QDialog::accept();
+}
+
+void TFGetPass::showEvent(QShowEvent* event) {
+    setFont(mainWindowFont(this));
+    field_->clear();
+    answer_.clear();
+    QDialog::showEvent(event);
+    field_->setFocus();
+}
+
+// ---- TFPromotion ----
+
+TFPromotion::TFPromotion(QWidget* parent)
+    : QDialog(parent), text_(new QLabel(this)), buttonRow_(new QWidget(this)), ok_(new QPushButton(tr("OK"), buttonRow_)) {
+    setObjectName("TFPromotion");
+    setWindowTitle("Pair Promotion");
+    setModal(true);
+    text_->setObjectName("LMessage");
+    text_->setTextFormat(Qt::PlainText);
+    text_->setAlignment(Qt::AlignCenter);
+    text_->setWordWrap(true);
+    text_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    ok_->setObjectName("BBOk");
+    // Default button for Enter; Escape rejects the dialog, which closes it too.
+    ok_->setDefault(true);
+    connect(ok_, &QPushButton::clicked, this, &TFPromotion::accept);
+
+    auto* row = new QHBoxLayout(buttonRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch();
+    row->addWidget(ok_);
+    row->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(text_, 1);
+    layout->addWidget(buttonRow_);
+
+    timer_.setInterval(1000);
+    connect(&timer_, &QTimer::timeout, this, &TFPromotion::tick);
+    setClosesItself(false);
+}
+
+void TFPromotion::setText(const QString& text) { text_->setText(text); }
+
+void TFPromotion::setClosesItself(bool closesItself) {
+    closesItself_ = closesItself;
+    buttonRow_->setVisible(!closesItself);
+    // Let the layout drop the hidden row from its minimum before resizing.
+    layout()->activate();
+    resize(kWidth, closesItself ? kHeightClosingItself : kHeightWithButton);
+}
+
+void TFPromotion::showEvent(QShowEvent* event) {
+    setFont(mainWindowFont(this));
+    QDialog::showEvent(event);
+    if (const QScreen* where = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(where->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    ticks_ = 0;
+    if (closesItself_) timer_.start();
+}
+
+void TFPromotion::hideEvent(QHideEvent* event) {
+    timer_.stop();
+    QDialog::hideEvent(event);
+}
+
+void TFPromotion::tick() {
+    if (++ticks_ < kTicksToClose) return;
+    timer_.stop();
+    accept();
+}
+
+// ---- QtUserInterface ----
+
+QtUserInterface::QtUserInterface(QWidget* parent) : parent_(parent) {}
+
+MessageResult QtUserInterface::messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
+                                          MessageButtons buttons) {
+    return runMessageBox(parent_, fromDeckBytes(caption), fromDeckBytes(text), qtIcon(icon), buttons);
+}
+
+void QtUserInterface::showMessage(const std::string& text) {
+    runMessageBox(parent_, QString::fromUtf8(kProgramTitle), fromDeckBytes(collapseDoubleAmpersands(text)),
+                  QMessageBox::NoIcon, MessageButtons::Ok);
+}
+
+bool QtUserInterface::confirm(const std::string& text) {
+    return runMessageBox(parent_, QString::fromUtf8(kProgramTitle), fromDeckBytes(collapseDoubleAmpersands(text)),
+                         QMessageBox::Question, MessageButtons::YesNo) == MessageResult::Yes;
+}
+
+std::optional<std::string> QtUserInterface::inputBox(const std::string& caption, const std::string& prompt,
+                                                     const std::string& initialText) {
+    QInputDialog dialog(parent_);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(fromDeckBytes(caption));
+    dialog.setLabelText(fromDeckBytes(prompt));
+    dialog.setTextValue(fromDeckBytes(initialText));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return toCore(dialog.textValue());
+}
+
+std::optional<std::string> QtUserInterface::passwordBox(const std::string& caption, const std::string& label) {
+    TFGetPass dialog(parent_);
+    dialog.setWindowTitle(fromDeckBytes(caption));
+    dialog.setLabelText(fromDeckBytes(label));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return toCore(dialog.answer());
+}
+
+void QtUserInterface::promotionMessage(const std::string& text, PromoMode mode) {
+    if (mode == PromoMode::NotShown) return;
+    TFPromotion dialog(parent_);
+    dialog.setText(fromDeckBytes(text));
+    dialog.setClosesItself(mode == PromoMode::ClosesItself);
+    dialog.exec();
+}

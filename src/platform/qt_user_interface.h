@@ -1,0 +1,122 @@
+#pragma once
+// The windows' side of the core's UserInterface: Qt message boxes, input boxes,
+// the password dialog and the pair promotion dialog. Texts arrive from the
+// core as deck bytes and are decoded with fromDeckBytes; answers go back to the
+// core as UTF-8. Every dialog is application-modal and lives only while it is
+// shown.
+
+#include "util/user_interface.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+
+#include <optional>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+/// The password dialog: a label, a masked field (each character shown as "*"),
+/// OK and Cancel. Each time it is shown it takes the main window's font (the
+/// window of its parent; the application font without a parent), clears the
+/// field and the answer, and puts the focus in the field.
+class TFGetPass : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFGetPass(QWidget* parent = nullptr);
+
+    void setLabelText(const QString& text);
+    QLabel* label() const { return label_; }
+    QLineEdit* passwordField() const { return field_; }
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    /// The field's text when OK closed the dialog; empty after Cancel.
+    QString answer() const { return answer_; }
+
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLabel* label_;
+    QLineEdit* field_;
+    QPushButton* ok_;
+    QPushButton* cancel_;
+    QString answer_;
+};
+
+/// The "Pair Promotion" dialog: the text centred and word-wrapped in a framed
+/// label, in the main window's font, the dialog centred on the screen. It
+/// either waits for its OK button (the default and the Escape button) or,
+/// without a button row and lower, closes itself on the third tick of a
+/// one-second timer, about three seconds after each show.
+class TFPromotion : public QDialog {
+    Q_OBJECT
+public:
+    /// Width in pixels; heights with and without the button row.
+    static constexpr int kWidth = 330;
+    static constexpr int kHeightWithButton = 115;
+    static constexpr int kHeightClosingItself = 74;
+    /// Ticks of the one-second timer after which the dialog closes itself.
+    static constexpr int kTicksToClose = 3;
+
+    explicit TFPromotion(QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    /// true: no button row, closes itself; false: stays until OK is pressed.
+    void setClosesItself(bool closesItself);
+    bool closesItself() const { return closesItself_; }
+
+    QLabel* textLabel() const { return text_; }
+    QPushButton* okButton() const { return ok_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void tick();
+
+    QLabel* text_;
+    QWidget* buttonRow_;
+    QPushButton* ok_;
+    QTimer timer_;
+    int ticks_ = 0;  // ticks since the dialog was last shown
+    bool closesItself_ = false;
+};
+
+/// UserInterface over Qt dialogs. `parent` (may be null, may go away) is the
+/// window the dialogs belong to; its window's font is the main window font of
+/// the password and promotion dialogs.
+class QtUserInterface : public UserInterface {
+public:
+    explicit QtUserInterface(QWidget* parent = nullptr);
+
+    void setParentWidget(QWidget* parent) { parent_ = parent; }
+    QWidget* parentWidget() const { return parent_; }
+
+    /// Caption and text as given ("&&" kept). Closing a Yes/No/Cancel box gives Cancel,
+    /// closing a Yes/No box No, closing an OK box Ok.
+    MessageResult messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
+                             MessageButtons buttons) override;
+    /// The program title as caption, no icon, OK; "&&" shown as "&".
+    void showMessage(const std::string& text) override;
+    /// The program title as caption, question icon, Yes and No; "&&" shown as
+    /// "&". Closing the box counts as No.
+    bool confirm(const std::string& text) override;
+    /// The text typed, as UTF-8; nothing after Cancel.
+    std::optional<std::string> inputBox(const std::string& caption, const std::string& prompt,
+                                        const std::string& initialText) override;
+    /// TFGetPass with the given caption and label; the password as UTF-8,
+    /// nothing after Cancel.
+    std::optional<std::string> passwordBox(const std::string& caption, const std::string& label) override;
+    /// TFPromotion as `mode` says; returns when the dialog has closed (at once
+    /// for NotShown).
+    void promotionMessage(const std::string& text, PromoMode mode) override;
+
+private:
+    QPointer<QWidget> parent_;
+};
