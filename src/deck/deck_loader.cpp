@@ -21,10 +21,6 @@ const char* const kOversizeText =
     "Exceeds That Limit - Only The First 5000 Pairs Will Be Loaded.  DO NOT MAKE ANY EDITS TO THIS DECK WHILE IT "
     "IS OPEN - IF YOU DO, THE FILE WILL BE TRUNCATED TO THE FIRST 5000 PAIRS!!!!";
 
-std::string fileNameOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Copies a file byte for byte and gives the copy user read and write
 // permission (the copy of a read-only deck's data file must be writable).

@@ -16,10 +16,6 @@ const char* const kKMStatsNotice =
     " The File Will Operate Properly, But The Option Settings, File Statistics, Etc. Must Be Stored In The KMSTATS "
     "Subdirectory Of The Local Windows Directory.";
 
-std::string fileNameOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The extension of a path, from the last "." of its file name ("" when none).
 std::string extensionOf(const std::string& path) {

@@ -5,6 +5,7 @@
 
 #include "deck/deck_closing.h"
 #include "shell/program.h"
+#include "util/folders.h"
 #include "study/selection.h"
 
 #include <algorithm>
@@ -18,11 +19,6 @@ enum class RoundEnd {
     Closed,       // the deck was closed
     SelectAgain,  // the pass ended, a pool was refilled or the range was widened
 };
-
-std::string fileNameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 bool twoPoolPassComplete(const Program& p, PoolId main, PoolId other) {
     const int f = p.settings.Frequency;

@@ -63,19 +63,7 @@ const char* loadResultName(DeckLoadResult r) {
     return "?";
 }
 
-// The deck data file next to a deck: its name with the last character replaced
-// by "D" when the one before is an upper-case "D", else by "d".
-std::string dataPathFor(const std::string& deckPath) {
-    if (deckPath.size() < 2) return deckPath;
-    std::string data = deckPath;
-    data.back() = data[data.size() - 2] == 'D' ? 'D' : 'd';
-    return data;
-}
 
-std::string fileNameOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // A scratch folder holding a copy of the deck data file, so that loading (which
 // may add records and settings) never changes the user's files.
@@ -118,7 +106,7 @@ bool loadForReading(Program& p, const std::string& path, const Scratch& scratch)
     // A deck the user may not write keeps its settings and records elsewhere,
     // and is read in large pair mode, as the program does.
     deck.readOnly = isReadOnlyFile(path) || !isFolderWritable(deck.deckFolder.empty() ? "." : deck.deckFolder);
-    const std::string data = dataPathFor(path);
+    const std::string data = deckDataPath(path);
     deck.dataPath = deck.recordsPath = joinPath(scratch.folder, fileNameOf(data));
     if (const auto bytes = readWholeFile(data)) writeFileAtomically(deck.dataPath, *bytes);
 

@@ -25,5 +25,9 @@ bool isFolderWritable(const std::string& folder);
 /// write it.
 bool isReadOnlyFile(const std::string& path);
 
+/// The file-name part of a path: what follows its last "/" (all of it when
+/// there is none).
+std::string fileNameOf(const std::string& path);
+
 /// `folder` joined with `name`, with exactly one "/" between them.
 std::string joinPath(const std::string& folder, const std::string& name);
