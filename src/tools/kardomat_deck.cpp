@@ -255,12 +255,12 @@ int check(Program& p, const Options& opt) {
 // Opens and closes the deck as the program does, writing what a close writes.
 int touch(const Options& opt, ConsoleUi& ui) {
     SystemClock clock;
-    const std::optional<std::string> system = locateSystemFolder();
-    if (!system) {
+    const std::optional<Folders> folders = locateFolders();
+    if (!folders) {
         std::fprintf(stderr, "kardomat-deck: Could Not Find Windows Directory\n");
         return 1;
     }
-    Program p(ui, clock, Folders{locateProgramFolder(), *system}, joinPath(*system, "kardomat.ini"));
+    Program p(ui, clock, *folders, joinPath(folders->systemDir, "kardomat.ini"));
     if (opt.student) {
         // Multi-user mode with this student; a new student gets a records file.
         p.app.MultiUser = 1;

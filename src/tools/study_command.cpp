@@ -305,12 +305,12 @@ int runStudyCommand(const std::string& path, const std::optional<std::string>& s
                     std::FILE* out) {
     TerminalUi ui(in, out);
     SystemClock clock;
-    const std::optional<std::string> system = locateSystemFolder();
-    if (!system) {
+    const std::optional<Folders> folders = locateFolders();
+    if (!folders) {
         std::fprintf(stderr, "kardomat-deck: Could Not Find Windows Directory\n");
         return 1;
     }
-    Program p(ui, clock, Folders{locateProgramFolder(), *system}, joinPath(*system, "kardomat.ini"));
+    Program p(ui, clock, *folders, joinPath(folders->systemDir, "kardomat.ini"));
     if (student) {
         p.app.MultiUser = 1;
         ui.preset(student);

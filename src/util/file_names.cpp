@@ -46,6 +46,12 @@ std::optional<std::string> locateSystemFolder() {
     return withSlash(dir);
 }
 
+std::optional<Folders> locateFolders() {
+    std::optional<std::string> system = locateSystemFolder();
+    if (!system) return std::nullopt;
+    return Folders{locateProgramFolder(), std::move(*system)};
+}
+
 std::string upperFileName(const std::string& path) {
     const auto slash = path.rfind('/');
     const std::size_t start = slash == std::string::npos ? 0 : slash + 1;

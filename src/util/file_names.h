@@ -25,6 +25,10 @@ std::string locateProgramFolder();
 /// neither be found nor created.
 std::optional<std::string> locateSystemFolder();
 
+/// Both folders as the program finds them; nothing when the system folder can
+/// neither be found nor created.
+std::optional<Folders> locateFolders();
+
 /// `path` with its file-name part in upper case (ASCII letters only).
 std::string upperFileName(const std::string& path);
 
