@@ -27,6 +27,9 @@ struct Deck {
     std::string recordsPath;  // the file holding the study-record lines
     std::string deckFolder;   // folder of openedPath with a trailing "/"; empty for a bare file name
     bool readOnly = false;    // deck file read-only or its folder not writable
+    /// The source file is valid UTF-8 (else its bytes are Windows-1252); the
+    /// windows decode and encode the deck's text with this encoding.
+    bool utf8 = true;
 
     int pairCount = 0;
     int capacity = 0;  // pairCount + kSpareSlots

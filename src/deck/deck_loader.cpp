@@ -1,9 +1,12 @@
 #include "deck/deck_loader.h"
 
+#include "util/encoding.h"
+
 #include "deck/source_lines.h"
 #include "deck/tags.h"
 #include "shell/program.h"
 #include "util/atomic_file.h"
+#include "util/encoding.h"
 #include "util/folders.h"
 #include "util/profile_file.h"
 #include "util/text.h"
@@ -233,6 +236,7 @@ bool loadDeck(Program& p) {
     }
 
     deck.pairCount = first.pairCount;
+    deck.utf8 = isValidUtf8(sourceText);
     deck.capacity = deck.pairCount + kSpareSlots;
     deck.recordLines.assign(std::size_t(deck.capacity) + 1, "Z");
     deck.rangeNames.assign(std::size_t(deck.capacity) + 1, "0");

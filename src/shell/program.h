@@ -79,6 +79,7 @@ struct Program {
     bool retrying = false;            // the answer window's "Try Question Again"
     bool allAnsweredNoticeShown = false;  // a test deck told that every question is answered
     bool textEditorRunning = false;   // a text editor started by the program has not ended
+    bool autopilotStopped = false;    // the user stopped the autopilot for the rest of this run
     PendingPair pendingPair;
     int returnPair = 0;               // the pair to show again after the editor's reopen cycle
 

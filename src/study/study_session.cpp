@@ -5,6 +5,7 @@
 #include "study/categories.h"
 #include "study/run_through.h"
 #include "study/selection.h"
+#include "study/window_texts.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ void StudySession::next() {
     }
     // The pair on show is scored, also when a jump has already chosen another.
     const int pair = asked_ ? asked_->pair : p_.currentPair;
-    if (p_.settings.AutoPilot != 1 && pair >= 1 && pair <= p_.deck.pairCount) {
+    if (!autopilotOn(p_) && pair >= 1 && pair <= p_.deck.pairCount) {
         if (answerCorrect_) {
             recordCorrectAnswer(p_, pair);
         } else {
@@ -181,6 +182,33 @@ bool StudySession::goTo(int n) {
     p_.currentPair = n;
     jumped_ = true;
     return true;
+}
+
+void StudySession::toggleBrowse() {
+    if (!p_.shell.deckOpen || p_.deck.pairCount < 1) return;
+    DeckSettings& s = p_.settings;
+    const auto setMode = [this, &s](int mode) {
+        s.NoPriority = mode;
+        p_.derived.unscored = isUnscoredMode(mode);
+        p_.derived.questionTimerMs = questionTimerMs(mode);
+    };
+    const auto valid = [this](int n) { return n >= 1 && n <= p_.deck.pairCount; };
+    if (s.NoPriority == 6) {
+        s.ExitBrowseQNumber = p_.currentPair;
+        setMode(s.PriorityFromBrowse >= 1 && s.PriorityFromBrowse <= 7 && s.PriorityFromBrowse != 6
+                    ? s.PriorityFromBrowse
+                    : 1);
+        p_.currentPair = valid(s.EnterBrowseQNumber) ? s.EnterBrowseQNumber : 1;
+        if (p_.currentPair == 1) p_.pass.endOfPassFlag = true;
+        selectNext(p_);
+    } else {
+        s.EnterBrowseQNumber = p_.currentPair;
+        s.PriorityFromBrowse = s.NoPriority;
+        setMode(6);
+        p_.currentPair = valid(s.ExitBrowseQNumber) ? s.ExitBrowseQNumber : 1;
+    }
+    tryAgain_ = false;
+    jumped_ = false;
 }
 
 std::string StudySession::hint(int i) const {

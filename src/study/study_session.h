@@ -87,6 +87,13 @@ public:
     /// ask() shows pair `n`. False (with the message) when `n` is not a pair.
     bool goTo(int n);
 
+    /// "Toggle Browse Mode": leaving browse mode goes back to the mode it was
+    /// entered from and goes on from the pair showing then (a new pass when
+    /// that is pair 1, else the next selection); entering it remembers the
+    /// mode and pair and resumes browsing where it was last left (pair 1 when
+    /// that is not a pair). The caller shows the question window again.
+    void toggleBrowse();
+
     /// Hint `i` (1..3) of the question, comment `i` of the answer; "" when none.
     std::string hint(int i) const;
     std::string comment(int i) const;

@@ -1,0 +1,71 @@
+#pragma once
+// The study windows' media player (`MP1` in the question window, `MP2` in the
+// answer window): a row of three buttons (play, stop, rewind) over a Qt
+// Multimedia player with its audio output and a video widget that the window
+// places in its picture pane while a video plays.
+//
+// Qt Multimedia runs on its GStreamer backend here. Without a sound device
+// playback still runs and ends; errors arrive asynchronously (possibly twice),
+// and a missing video decoder gives no error at all. The player reports each
+// failure once per load by `openFailed`, and a video file that turns out to
+// have no picture as well; the window decides whether to say so.
+
+#include <QString>
+#include <QWidget>
+
+class QAudioOutput;
+class QMediaPlayer;
+class QToolButton;
+class QVideoWidget;
+
+class MediaPlayerBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit MediaPlayerBar(QWidget* parent = nullptr);
+    ~MediaPlayerBar() override;
+
+    /// Loads `path` and enables the buttons; plays at once when `autoPlay`.
+    /// Anything loaded before is stopped first.
+    void load(const QString& path, bool autoPlay);
+    /// Stops and unloads; the buttons are disabled.
+    void close();
+    void play();
+    void stop();
+    /// Back to the start (playing goes on when it was playing).
+    void rewind();
+
+    /// The file loaded ("" when none).
+    QString source() const { return source_; }
+    bool isPlaying() const;
+    /// True when the loaded file is a video (by its extension: AVI, MOV, MPE,
+    /// MPEG, MPG, QT, ASF): the window shows videoWidget() in its picture pane.
+    bool isVideo() const;
+    /// The widget videos are shown in; owned by this bar, placed by the window.
+    QVideoWidget* videoWidget() const { return video_; }
+
+    QToolButton* playButton() const { return play_; }
+    QToolButton* stopButton() const { return stop_; }
+    QToolButton* rewindButton() const { return rewind_; }
+    QMediaPlayer* player() const { return player_; }
+
+signals:
+    /// The loaded file cannot be played (once per load); the buttons are then
+    /// disabled. A missing file is reported before load() returns, anything
+    /// else when the backend finds out.
+    void openFailed(const QString& path);
+    /// Playback of the loaded file reached its end (the buttons stay enabled,
+    /// so it can be played again).
+    void finished();
+
+private:
+    void fail();
+
+    QMediaPlayer* player_;
+    QAudioOutput* audio_;
+    QVideoWidget* video_;
+    QToolButton* play_;
+    QToolButton* stop_;
+    QToolButton* rewind_;
+    QString source_;
+    bool failedReported_ = false;
+};

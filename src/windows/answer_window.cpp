@@ -1,0 +1,416 @@
+#include "windows/answer_window.h"
+
+#include "deck/attachments.h"
+#include "platform/media_player.h"
+#include "shell/program.h"
+#include "study/window_texts.h"
+#include "windows/question_window.h"
+#include "windows/status_panel.h"
+#include "windows/study_look.h"
+#include "windows/study_pane.h"
+#include "windows/study_windows.h"
+#include "windows/zoom_views.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TFAnswer::TFAnswer(StudyWindows& windows)
+    : QWidget(nullptr, Qt::Window), w_(windows), p_(windows.program()), s_(windows.session()) {
+    setObjectName(QStringLiteral("TFAnswer"));
+    build();
+}
+
+TFAnswer::~TFAnswer() = default;
+
+QPushButton* TFAnswer::addButton(QWidget* panel, const char* name, const char* text) {
+    auto* b = new QPushButton(QString::fromLatin1(text), panel);
+    b->setObjectName(QString::fromLatin1(name));
+    panel->layout()->addWidget(b);
+    return b;
+}
+
+QToolButton* TFAnswer::addSpeedButton(QWidget* panel, const char* name, const char* text, const char* tip) {
+    auto* b = new QToolButton(panel);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(QString::fromLatin1(text));
+    b->setToolTip(QString::fromLatin1(tip));
+    panel->layout()->addWidget(b);
+    return b;
+}
+
+void TFAnswer::build() {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    status_ = new StatusPanel(QStringLiteral("PANumber"), this);
+    sbComment_ = new QToolButton(this);
+    sbComment_->setObjectName(QStringLiteral("SBComment"));
+    sbComment_->setText(QStringLiteral("Comment"));
+    sbComment_->setToolTip(QStringLiteral("Show A Comment"));
+    sbShowMyAnswer_ = new QToolButton(this);
+    sbShowMyAnswer_->setObjectName(QStringLiteral("SBShowMyAnswer"));
+    sbShowMyAnswer_->setText(QStringLiteral("My Answer"));
+    sbShowMyAnswer_->setToolTip(QStringLiteral("Show MY Answer"));
+    status_->addButton(sbComment_);
+    status_->addButton(sbShowMyAnswer_);
+    column->addWidget(status_);
+
+    pane_ = new StudyPane(this);
+    column->addWidget(pane_, 1);
+
+    player_ = new MediaPlayerBar(this);
+    player_->setObjectName(QStringLiteral("MP2"));
+    panels_ = new QStackedWidget(this);
+
+    dePanel_ = new QWidget(panels_);
+    dePanel_->setObjectName(QStringLiteral("DE"));
+    new QHBoxLayout(dePanel_);
+    addButton(dePanel_, "BBCorrect", "&Correct");
+    addButton(dePanel_, "BBIncorrect", "&Incorrect");
+    addButton(dePanel_, "BBShowAgain", "&Try Question Again");
+    addButton(dePanel_, "BBAddToList2", "&Add Pair To Priority List");
+    addButton(dePanel_, "BBDisable2", "&Disable This Pair");
+    addSpeedButton(dePanel_, "SBStop1", "Stop", "Exit Autopilot Mode");
+    addSpeedButton(dePanel_, "SBPause1", "Pause", "Pause Autopilot Mode");
+    panels_->addWidget(dePanel_);
+
+    mcPanel_ = new QWidget(panels_);
+    mcPanel_->setObjectName(QStringLiteral("MC"));
+    new QHBoxLayout(mcPanel_);
+    image2_ = new QLabel(mcPanel_);
+    image2_->setObjectName(QStringLiteral("Image2"));
+    image3_ = new QLabel(mcPanel_);
+    image3_->setObjectName(QStringLiteral("Image3"));
+    for (QLabel* image : {image2_, image3_}) {
+        image->setFixedSize(48, 48);
+        mcPanel_->layout()->addWidget(image);
+    }
+    addButton(mcPanel_, "BBNextQ", "Show &Next Question");
+    addButton(mcPanel_, "BBTryAgain", "&Try Question Again");
+    addButton(mcPanel_, "BBAddToList1", "&Add Pair To Priority List");
+    addButton(mcPanel_, "BBDisable1", "&Disable This Pair");
+    addSpeedButton(mcPanel_, "SBStop4", "Stop", "Exit Autopilot Mode");
+    addSpeedButton(mcPanel_, "SBPause4", "Pause", "Pause Autopilot Mode");
+    panels_->addWidget(mcPanel_);
+
+    brPanel_ = new QWidget(panels_);
+    brPanel_->setObjectName(QStringLiteral("BR"));
+    new QHBoxLayout(brPanel_);
+    addButton(brPanel_, "BBReturnToQuestion", "&Return To Question");
+    panels_->addWidget(brPanel_);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(6, 0, 6, 6);
+    bottom->addWidget(panels_, 1);
+    bottom->addWidget(player_, 0, Qt::AlignBottom);
+    column->addLayout(bottom);
+
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName(QStringLiteral("Timer1"));
+    timer1_->setInterval(1000);
+    timer2_ = new QTimer(this);
+    timer2_->setObjectName(QStringLiteral("Timer2"));
+    timer2_->setInterval(1000);
+    connect(timer1_, &QTimer::timeout, this, &TFAnswer::answerTick);
+    connect(timer2_, &QTimer::timeout, this, &TFAnswer::commentTick);
+
+    connect(button("BBCorrect"), &QPushButton::clicked, this, [this] { judge(true); });
+    connect(button("BBIncorrect"), &QPushButton::clicked, this, [this] { judge(false); });
+    connect(button("BBShowAgain"), &QPushButton::clicked, this, &TFAnswer::tryAgain);
+    connect(button("BBTryAgain"), &QPushButton::clicked, this, &TFAnswer::tryAgain);
+    connect(button("BBNextQ"), &QPushButton::clicked, this, &TFAnswer::leave);
+    connect(button("BBReturnToQuestion"), &QPushButton::clicked, this, &TFAnswer::leave);
+    connect(button("BBAddToList1"), &QPushButton::clicked, this, &TFAnswer::togglePriorityList);
+    connect(button("BBAddToList2"), &QPushButton::clicked, this, &TFAnswer::togglePriorityList);
+    connect(button("BBDisable1"), &QPushButton::clicked, this, &TFAnswer::toggleDisabled);
+    connect(button("BBDisable2"), &QPushButton::clicked, this, &TFAnswer::toggleDisabled);
+    connect(sbComment_, &QToolButton::clicked, this, &TFAnswer::nextComment);
+    connect(sbShowMyAnswer_, &QToolButton::clicked, this, &TFAnswer::showMyAnswer);
+    for (const char* name : {"SBStop1", "SBStop4"}) {
+        connect(findChild<QToolButton*>(QString::fromLatin1(name)), &QToolButton::clicked, this, [this] {
+            p_.autopilotStopped = true;
+            setAutopilotButtons(false);
+        });
+    }
+    for (const char* name : {"SBPause1", "SBPause4"}) {
+        connect(findChild<QToolButton*>(QString::fromLatin1(name)), &QToolButton::clicked, this, [this] {
+            if (timer1_->isActive())
+                timer1_->stop();
+            else
+                timer1_->start();
+        });
+    }
+    connect(status_, &StatusPanel::resetRequested, this, [this] {
+        resetStatusCounts(p_);
+        if (shown_) status_->show(statusFields(p_, p_.currentPair, s_.category(), w_.previewing(), autopilotOn(p_)));
+    });
+    connect(pane_, &StudyPane::pictureClicked, this, [this] { w_.zoom()->showPicture(pane_->picture()->picture()); });
+    connect(pane_, &StudyPane::pageClicked, this, [this] {
+        w_.zoomRtf()->showPage(pane_->pagePath(), deckColour(p_.settings.ACurBkGndColor), p_.settings.EnableRTFLinks == 1);
+    });
+    connect(player_, &MediaPlayerBar::openFailed, this, [this](const QString& path) {
+        showMediaOpenError(p_.ui, path.toStdString(), w_.mediaDownloadPage);
+    });
+}
+
+QPushButton* TFAnswer::button(const char* name) const { return findChild<QPushButton*>(QString::fromLatin1(name)); }
+
+QString TFAnswer::panelName() const { return panels_->currentWidget()->objectName(); }
+
+bool TFAnswer::answerCorrect() const { return s_.answerCorrect(); }
+
+void TFAnswer::setAutopilotButtons(bool on) {
+    for (const char* name : {"SBStop1", "SBPause1", "SBStop4", "SBPause4"})
+        findChild<QToolButton*>(QString::fromLatin1(name))->setVisible(on);
+}
+
+void TFAnswer::showListButtons() {
+    if (!s_.hasPair()) return;
+    const PairStudyRecord& r = p_.deck.records.record(p_.currentPair);
+    const QString list = (r.listFlags & kOnPriorityList) ? QStringLiteral("&Remove Pair From Priority List")
+                                                         : QStringLiteral("&Add Pair To Priority List");
+    const QString disable = r.disabled() ? QStringLiteral("Re-&enable This Pair") : QStringLiteral("&Disable This Pair");
+    button("BBAddToList1")->setText(list);
+    button("BBAddToList2")->setText(list);
+    button("BBDisable1")->setText(disable);
+    button("BBDisable2")->setText(disable);
+}
+
+void TFAnswer::present() {
+    if (!s_.hasPair()) return;
+    const DeckSettings& s = p_.settings;
+    const int mode = s.NoPriority;
+    const bool previewing = w_.previewing();
+    const AnswerReport& report = w_.lastAnswer();
+    const bool answerFirst = s_.asked().form.answerFirst;
+    const bool autopilot = autopilotOn(p_);
+    leaving_ = false;
+
+    // 1. Looks; the deck's folder is the working folder.
+    if (w_.enableExitDeck) w_.enableExitDeck(true);
+    if (!p_.deck.deckFolder.empty()) QDir::setCurrent(QString::fromStdString(p_.deck.deckFolder));
+    status_->setLook(w_.mainFont(), palette().color(QPalette::Button), p_.app.AllowColorCoding == 1);
+    if (answerFirst)
+        pane_->setTextLook(deckFont(s.QFontName, s.QFontSize, s.QFontStyle), deckColour(s.QFontColor),
+                           deckColour(s.QCurBkGndColor), s.Center == 1);
+    else
+        pane_->setTextLook(deckFont(s.AFontName, s.AFontSize, s.AFontStyle), deckColour(s.AFontColor),
+                           deckColour(s.ACurBkGndColor), s.Center == 1);
+    comments_.reset();
+    for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
+        if (!b->property("tip").isValid()) b->setProperty("tip", b->toolTip());
+        b->setToolTip(s.EnableTips == 1 ? b->property("tip").toString() : QString());
+    }
+
+    // 2., 3. Buttons.
+    sbShowMyAnswer_->setEnabled(!w_.answeredByDisplay());
+    showListButtons();
+    button("BBShowAgain")->setEnabled(!p_.shell.switches.noRetry);
+    button("BBTryAgain")->setEnabled(!p_.shell.switches.noRetry);
+
+    // 4. Place, size, caption.
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const bool dense = screen && screen->logicalDotsPerInch() > 107;
+    setMinimumSize(dense ? QSize(760, 470) : QSize(610, 376));
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
+    const WindowPlace place = placeOnScreen(answerWindowPlace(p_), area.width(), area.height());
+    move(place.left, place.top);
+    resize(place.width, place.height);
+    setWindowTitle(w_.deckText(studyWindowCaption(p_, StudyWindow::Answer, previewing)));
+    setAutopilotButtons(false);
+
+    // 5., 12. The answer side and its files.
+    pane_->clear();
+    w_.showSideFiles(*pane_, *player_, s_.answerSide(), !answerFirst, p_.currentPair);
+
+    // 6., 7. Result pictures and text.
+    marked_ = report.verdict != Verdict::UserJudges;
+    const bool correct = s_.answerCorrect();
+    image2_->setPixmap(resultPicture(p_.app.ImageSet, true, QString::fromStdString(p_.folders.programDir)));
+    image3_->setPixmap(resultPicture(p_.app.ImageSet, false, QString::fromStdString(p_.folders.programDir)));
+    // The picture appears with the first tick of the answer clock.
+    image2_->setVisible(false);
+    image3_->setVisible(false);
+    if (marked_ && autopilot) setAutopilotButtons(true);
+
+    // 8. Status bar.
+    status_->show(statusFields(p_, p_.currentPair, s_.category(), previewing, autopilot));
+    sbShowMyAnswer_->setVisible((mode >= 1 && mode <= 5) || previewing);
+
+    // 9. Panel.
+    if (mode == 6 && !previewing)
+        panels_->setCurrentWidget(brPanel_);
+    else
+        panels_->setCurrentWidget(marked_ ? mcPanel_ : dePanel_);
+
+    // 10. Comments.
+    timer2_->stop();
+    commentFlashing_ = !s_.comment(1).empty() && s.EnableComments == 1 && !(correct && s.NoComment == 1);
+    sbComment_->setEnabled(commentFlashing_);
+    if (commentFlashing_) timer2_->start();
+
+    // 11. Text.
+    pane_->setText(w_.deckText(report.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), s.CenterV == 1);
+
+    // 13. The answer clock.
+    clock_.reset();
+    timer1_->start();
+    shown_ = true;
+    show();
+    raise();
+    activateWindow();
+    if (panels_->currentWidget() == mcPanel_) button("BBNextQ")->setFocus();
+}
+
+void TFAnswer::answerTick() {
+    const AnswerClock::Result r = clock_.tick(p_.settings, autopilotOn(p_), marked_, s_.answerCorrect());
+    if (r.hideWindow) {
+        leave();
+        return;
+    }
+    if (marked_) {
+        const bool correct = s_.answerCorrect();
+        image2_->setVisible(r.showResultPicture && correct);
+        image3_->setVisible(r.showResultPicture && !correct);
+    }
+    if (autopilotOn(p_) && p_.settings.NoPriority >= 1 && p_.settings.NoPriority <= 3)
+        setAutopilotButtons(r.showAutopilotButtons);
+    else
+        setAutopilotButtons(false);
+}
+
+void TFAnswer::commentTick() {
+    if (commentFlashing_) sbComment_->setEnabled(!sbComment_->isEnabled());
+}
+
+void TFAnswer::nextComment() {
+    if (!shown_) return;
+    const std::array<std::string, 3> notes{s_.comment(1), s_.comment(2), s_.comment(3)};
+    const NoteStepper::Step step = comments_.next(notes);
+    if (step.index == 0) return;
+    if (step.last) {
+        timer2_->stop();
+        commentFlashing_ = false;
+        sbComment_->setEnabled(true);
+    }
+    w_.openNote(NoteKind::Comment, notes[std::size_t(step.index - 1)], step, *player_);
+}
+
+void TFAnswer::showMyAnswer() {
+    if (!shown_) return;
+    const DeckSettings& s = p_.settings;
+    const bool answerFirst = s_.asked().form.answerFirst;
+    TFActualAnswer* dialog = w_.actualAnswer();
+    if (answerFirst)
+        dialog->setAnswer(w_.deckText(w_.lastAnswer().myAnswer), deckFont(s.QFontName, s.QFontSize, s.QFontStyle),
+                          deckColour(s.QFontColor), deckColour(s.QCurBkGndColor));
+    else
+        dialog->setAnswer(w_.deckText(w_.lastAnswer().myAnswer), deckFont(s.AFontName, s.AFontSize, s.AFontStyle),
+                          deckColour(s.AFontColor), deckColour(s.ACurBkGndColor));
+    dialog->exec();
+}
+
+void TFAnswer::judge(bool correct) {
+    s_.judge(correct);
+    leave();
+}
+
+void TFAnswer::tryAgain() {
+    s_.tryAgain();
+    leave();
+}
+
+void TFAnswer::togglePriorityList() {
+    if (!s_.togglePriorityList()) return;
+    showListButtons();
+    status_->show(statusFields(p_, p_.currentPair, s_.category(), w_.previewing(), autopilotOn(p_)));
+}
+
+void TFAnswer::toggleDisabled() {
+    s_.toggleDisabled();
+    showListButtons();
+}
+
+void TFAnswer::leave() {
+    if (leaving_ || !shown_) return;
+    leaving_ = true;
+    shown_ = false;
+    if (w_.enableExitDeck) w_.enableExitDeck(false);
+    timer1_->stop();
+    timer2_->stop();
+    if (isVisible()) storeWindowPlace(p_, StudyWindow::Answer, {x(), y(), width(), height()});
+    player_->stop();
+    hide();
+    leaving_ = false;
+
+    const int mode = p_.settings.NoPriority;
+    if ((mode >= 1 && mode <= 5) || w_.previewing()) s_.next();  // scores, then the next pair
+    // Browsing and the fast timed mode go back to the same question.
+    if (p_.shell.deckOpen) w_.showQuestion();
+}
+
+void TFAnswer::dismiss() {
+    timer1_->stop();
+    timer2_->stop();
+    player_->close();
+    if (isVisible()) storeWindowPlace(p_, StudyWindow::Answer, {x(), y(), width(), height()});
+    shown_ = false;
+    leaving_ = true;
+    hide();
+    leaving_ = false;
+}
+
+void TFAnswer::goToPair() {
+    if (!shown_) return;
+    if (w_.askGoToPair("Enter The Number Of The Pair To Jump To")) leave();
+}
+
+void TFAnswer::closeEvent(QCloseEvent* event) {
+    if (leaving_ || !p_.shell.deckOpen || !shown_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (w_.previewing()) return;
+    if (w_.closeDeck) w_.closeDeck();
+}
+
+void TFAnswer::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) && pane_->textPane()->isVisible()) {
+        pane_->textPane()->setFocus();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TFAnswer::contextMenuEvent(QContextMenuEvent* event) {
+    if (!pane_->geometry().contains(event->pos())) return;
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("&Options"))->setEnabled(false);
+    QAction* mine = menu.addAction(QStringLiteral("&Show MY Answer..."));
+    mine->setEnabled(sbShowMyAnswer_->isEnabled() && sbShowMyAnswer_->isVisible());
+    for (const char* text : {"&Edit Current Q&&A Pair", "&Copy Current Q&&A Pair", "&Delete Current Q&&A Pair"})
+        menu.addAction(QString::fromLatin1(text))->setEnabled(false);
+    QAction* go = menu.addAction(QStringLiteral("&Go To Pair..."));
+    for (const char* text : {"&Insert New Q&&A Pair After This One", "I&nsert New Q&&A Pair At End Of Deck",
+                             "&File Statistics..."})
+        menu.addAction(QString::fromLatin1(text))->setEnabled(false);
+    QAction* chosen = menu.exec(event->globalPos());
+    if (chosen == mine)
+        showMyAnswer();
+    else if (chosen == go)
+        goToPair();
+}

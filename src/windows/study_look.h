@@ -1,0 +1,32 @@
+#pragma once
+// Colours, fonts and pictures that the study windows share: deck colours and
+// fonts turned into Qt's, the colours of the status fields, and the pictures
+// that mark an answer correct or incorrect.
+
+#include "deck/deck_settings.h"
+#include "study/window_texts.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPixmap>
+#include <QString>
+
+#include <string>
+
+/// A deck colour number (blue * 65536 + green * 256 + red) as a QColor.
+QColor deckColour(int colour);
+/// A deck font: name, size in points (sizes below 1 become 1), styles.
+QFont deckFont(const std::string& name, int pointSize, FontStyle style);
+
+/// The colours of colour coding.
+QColor skyBlue();
+QColor moneyGreen();
+QColor codingRed();
+/// The colour of a status field; `normal` for FieldColour::Normal.
+QColor fieldColour(FieldColour colour, const QColor& normal);
+
+/// The correct (or incorrect) picture of picture set `set` (the application
+/// setting ImageSet): 0 to 4 are drawn by the program; 5 is the user's own
+/// pair, "correct.ico" and "incorrect.ico" in `programFolder`, used when both
+/// can be read (else set 0). `size` is the side in pixels.
+QPixmap resultPicture(int set, bool correct, const QString& programFolder, int size = 48);

@@ -1,0 +1,104 @@
+#pragma once
+// The middle of a study window: the text pane (`Memo1`) and the picture pane,
+// which shows the pair's picture (`image`), its rich-text page (`RTFEdit`)
+// over the picture area, or the video of the window's media player. The panes
+// sit side by side in two halves or one of them takes the full width, with
+// 6-pixel margins.
+
+#include "platform/picture_loader.h"
+#include "study/window_texts.h"
+
+#include <QImage>
+#include <QWidget>
+
+class QTextBrowser;
+class QTextEdit;
+class QVideoWidget;
+
+/// The picture control: a picture centred in its pane, scaled to fit with its
+/// proportions kept (or at its own size), or a short note when the picture
+/// cannot be shown. A click emits `clicked`.
+class PictureView : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureView(QWidget* parent = nullptr);
+    void setPicture(const QImage& picture, bool noScale);
+    /// Shows `note` in place of a picture.
+    void setNote(const QString& note);
+    void clear();
+    const QImage& picture() const { return picture_; }
+    QString note() const { return note_; }
+    bool noScale() const { return noScale_; }
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QImage picture_;
+    QString note_;
+    bool noScale_ = false;
+};
+
+class StudyPane : public QWidget {
+    Q_OBJECT
+public:
+    explicit StudyPane(QWidget* parent = nullptr);
+
+    QTextEdit* textPane() const { return memo_; }
+    PictureView* picture() const { return image_; }
+    QTextBrowser* page() const { return page_; }
+
+    /// The text pane's font and colours, and horizontal centring.
+    void setTextLook(const QFont& font, const QColor& text, const QColor& background, bool centre);
+    /// The text; with `centreVertically` blank lines are put in front so that
+    /// it stands in the middle of the pane (worked out again on every resize).
+    void setText(const QString& text, bool centreVertically);
+    QString text() const { return text_; }
+
+    /// The picture of the side (a null image and an empty note: none).
+    void setPicture(const QImage& picture, bool noScale);
+    void setPictureNote(const QString& note);
+    /// Loads the rich-text page shown over the picture area; false when it
+    /// cannot be read. `enableLinks`: its links open in the system's browser.
+    bool setPage(const QString& path, const QColor& background, bool enableLinks);
+    QString pagePath() const { return pagePath_; }
+    /// The video widget of the window's player, shown in the picture pane
+    /// while `on` (over the picture, under a page).
+    void setVideo(QVideoWidget* video, bool on);
+    /// Nothing shown: no text, picture, page or video.
+    void clear();
+
+    void setPaneLayout(PaneLayout layout);
+    PaneLayout paneLayout() const { return layout_; }
+    /// The rectangles of the two panes (for tests and screenshots).
+    QRect textRect() const;
+    QRect pictureRect() const;
+
+signals:
+    void pictureClicked();
+    void pageClicked();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void arrange();
+    void showText();
+
+    QTextEdit* memo_;
+    PictureView* image_;
+    QTextBrowser* page_;
+    QVideoWidget* video_ = nullptr;
+    bool videoOn_ = false;
+    PaneLayout layout_ = PaneLayout::TextOnly;
+    QString text_;
+    QString pagePath_;
+    bool centreV_ = false;
+    bool centreH_ = false;
+    bool linksEnabled_ = false;
+};

@@ -1,0 +1,157 @@
+#include "windows/study_windows.h"
+
+#include "deck/attachments.h"
+#include "deck/pair_text.h"
+#include "platform/media_player.h"
+#include "platform/picture_loader.h"
+#include "platform/text_encoding.h"
+#include "shell/program.h"
+#include "study/run_through.h"
+#include "util/file_names.h"
+#include "util/text.h"
+#include "windows/answer_window.h"
+#include "windows/question_window.h"
+#include "windows/study_look.h"
+#include "windows/study_pane.h"
+#include "windows/zoom_views.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+StudyWindows::StudyWindows(Program& program, QObject* parent)
+    : QObject(parent), mediaDownloadPage(kMediaPlayerDownloadPage), p_(program), session_(program) {
+    question_ = std::make_unique<TFQuestion>(*this);
+    answer_ = std::make_unique<TFAnswer>(*this);
+    zoom_ = std::make_unique<TFZoom>();
+    zoomRtf_ = std::make_unique<TFZoomRTF>();
+    actualAnswer_ = std::make_unique<TFActualAnswer>();
+}
+
+StudyWindows::~StudyWindows() = default;
+
+void StudyWindows::showQuestion() {
+    if (!p_.shell.deckOpen) return;
+    question_->present();
+}
+
+void StudyWindows::showAnswer() {
+    if (!p_.shell.deckOpen) return;
+    answer_->present();
+}
+
+void StudyWindows::hideAll() {
+    answer_->dismiss();
+    question_->dismiss();
+    zoom_->hide();
+    zoomRtf_->hide();
+}
+
+void StudyWindows::setAnswer(const AnswerReport& report, bool displayedOnly) {
+    answer_report_ = report;
+    displayedOnly_ = displayedOnly;
+}
+
+void StudyWindows::toggleBrowse() {
+    if (!p_.shell.deckOpen) return;
+    answer_->dismiss();
+    question_->dismiss();
+    session_.toggleBrowse();
+    showQuestion();
+}
+
+QFont StudyWindows::mainFont() const { return QApplication::font(); }
+
+QString StudyWindows::deckText(const std::string& bytes) const { return fromDeckBytes(bytes, p_.deck.utf8); }
+
+std::string StudyWindows::deckBytes(const QString& text) const { return toDeckBytes(text, p_.deck.utf8).bytes; }
+
+void StudyWindows::showSideFiles(StudyPane& pane, MediaPlayerBar& player, const QAPair& side, bool answerSide,
+                                 int pair) {
+    const DeckSettings& s = p_.settings;
+    // The attachment checks read the deck's shared side buffer.
+    p_.deck.currentSide = side;
+
+    std::string page;
+    if (!side.rtfPath.empty())
+        if (std::optional<std::string> found = findNoCase(side.rtfPath)) page = *found;
+
+    std::string picture;
+    if (!side.picturePath.empty()) {
+        picture = validateFile(p_, "BMP");
+    } else if (side.text.empty() || !side.noGraphic) {
+        // The picture shown with every text-only side.
+        if (!answerSide && s.ShowForAllQ == 1 && !s.AllQGraphic.empty()) picture = validateFile(p_, "BMPALLQ");
+        if (answerSide && s.ShowForAllA == 1 && !s.AllAGraphic.empty()) picture = validateFile(p_, "BMPALLA");
+    }
+
+    pane.setPicture(QImage(), s.NoScale == 1);
+    if (!picture.empty()) {
+        const PictureLoadResult loaded = loadPicture(QString::fromStdString(picture));
+        if (loaded.loaded())
+            pane.setPicture(loaded.image, s.NoScale == 1);
+        else
+            pane.setPictureNote(QStringLiteral("This picture cannot be displayed:\n") +
+                                QFileInfo(QString::fromStdString(picture)).fileName());
+    }
+    const QColor background = deckColour(answerSide ? s.ACurBkGndColor : s.QCurBkGndColor);
+    pane.setPage(QString::fromStdString(page), background, s.EnableRTFLinks == 1);
+
+    // Sound or video: the side's own, else the deck-named sound file of the pair.
+    player.close();
+    pane.setVideo(player.videoWidget(), false);
+    std::string media;
+    if (s.NoPriority != 7) {
+        if (!side.mediaPath.empty()) {
+            media = validateFile(p_, "MM");
+        } else if (s.EnableAudioVideo == 1) {
+            const std::string wav = pairFileName(p_.deck.sourcePath, answerSide ? 'A' : 'Q', pair, "WAV");
+            if (std::optional<std::string> found = findNoCase(wav)) media = *found;
+        }
+    }
+    if (!media.empty()) {
+        player.load(QString::fromStdString(media), s.AutoPlayAudio == 1);
+        pane.setVideo(player.videoWidget(), player.isVideo());
+    }
+    const bool shownText = !side.text.empty();
+    const bool pictureArea = !picture.empty() || !page.empty() || player.isVideo() || !side.mediaPath.empty();
+    pane.setPaneLayout(!pictureArea ? PaneLayout::TextOnly : shownText ? PaneLayout::Split : PaneLayout::PictureOnly);
+}
+
+void StudyWindows::openNote(NoteKind kind, const std::string& text, NoteStepper::Step step, MediaPlayerBar& player) {
+    const NoteAction action = classifyNote(text, p_.deck.deckFolder, p_.settings.SoundDIR);
+    bool opened = true;
+    switch (action.target) {
+        case NoteTarget::Text: opened = false; break;
+        case NoteTarget::WebAddress:
+            if (!QDesktopServices::openUrl(QUrl(QString::fromStdString(action.path))))
+                showMediaOpenError(p_.ui, action.path, mediaDownloadPage);
+            break;
+        case NoteTarget::Program:
+            if (p_.ui.messageBox(std::string(kRunProgramCaption), runProgramQuestion(action.path),
+                                 MessageIcon::Question, MessageButtons::YesNo) == MessageResult::Yes) {
+                // Started directly, never through a shell.
+                if (!QProcess::startDetached(QString::fromStdString(action.path), {}))
+                    showMediaOpenError(p_.ui, action.path, mediaDownloadPage);
+            }
+            break;
+        case NoteTarget::Media: player.load(QString::fromStdString(action.path), true); break;
+    }
+    p_.ui.messageBox(noteCaption(kind, step.last, opened), opened ? std::string() : text, MessageIcon::Information,
+                     MessageButtons::Ok);
+}
+
+bool StudyWindows::askGoToPair(const std::string& prompt) {
+    const std::optional<std::string> given = p_.ui.inputBox("Pair Number", prompt, "");
+    if (!given) return false;
+    const std::string trimmed(trimBlanks(*given));
+    int n = 0;
+    bool number = !trimmed.empty() && trimmed.size() <= 9;
+    for (char c : trimmed) number = number && c >= '0' && c <= '9';
+    if (number) n = std::stoi(trimmed);
+    const int before = p_.currentPair;
+    if (!session_.goTo(number ? n : 0)) return false;
+    return p_.currentPair != before;
+}

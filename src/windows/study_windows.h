@@ -1,0 +1,99 @@
+#pragma once
+// The study windows together: the question and answer windows, the zoom
+// views and the "my answer" window, over one study session. The main window
+// creates one StudyWindows for the whole run and shows the question window
+// through it; the windows reach each other and the main window's commands
+// through it.
+
+#include "study/notes.h"
+#include "study/study_session.h"
+
+#include <QFont>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+struct Program;
+struct QAPair;
+class MediaPlayerBar;
+class StudyPane;
+class TFActualAnswer;
+class TFAnswer;
+class TFQuestion;
+class TFZoom;
+class TFZoomRTF;
+
+class StudyWindows : public QObject {
+    Q_OBJECT
+public:
+    explicit StudyWindows(Program& program, QObject* parent = nullptr);
+    ~StudyWindows() override;
+
+    Program& program() { return p_; }
+    StudySession& session() { return session_; }
+    TFQuestion* question() const { return question_.get(); }
+    TFAnswer* answer() const { return answer_.get(); }
+    TFZoom* zoom() const { return zoom_.get(); }
+    TFZoomRTF* zoomRtf() const { return zoomRtf_.get(); }
+    TFActualAnswer* actualAnswer() const { return actualAnswer_.get(); }
+
+    /// Shows the question window on the current pair (rebuilt for it).
+    void showQuestion();
+    /// Shows the answer window for the answer just given.
+    void showAnswer();
+    /// Hides both windows without their hide handling (deck closed).
+    void hideAll();
+
+    /// The answer the question window passed on, for the answer window.
+    void setAnswer(const AnswerReport& report, bool displayedOnly);
+    const AnswerReport& lastAnswer() const { return answer_report_; }
+    /// True when the question window showed "Display The Answer" (nothing
+    /// typed or chosen).
+    bool answeredByDisplay() const { return displayedOnly_; }
+
+    /// The editor previews the deck (not built yet: always false).
+    bool previewing() const { return false; }
+
+    /// "Toggle Browse Mode": the question window is shown again afterwards.
+    void toggleBrowse();
+
+    /// The main window's exit-deck command (closing a study window closes the
+    /// deck); set by the main window.
+    std::function<void()> closeDeck;
+    /// Enables or disables the main menu's exit-deck command.
+    std::function<void(bool)> enableExitDeck;
+    /// The page the "Can't Open File" message names.
+    std::string mediaDownloadPage;
+    /// The application's font for the status fields and small windows.
+    QFont mainFont() const;
+
+    /// Puts the files of the side on show into a window: its picture (or the
+    /// picture shown with every text-only side), its rich-text page over the
+    /// picture area, and its sound or video in the player (played at once
+    /// with AutoPlayAudio 1). `answerSide`: the side is the pair's answer.
+    /// Sets the pane layout.
+    void showSideFiles(StudyPane& pane, MediaPlayerBar& player, const QAPair& side, bool answerSide, int pair);
+    /// Shows or opens a hint or comment as the stepper said (`step`).
+    void openNote(NoteKind kind, const std::string& text, NoteStepper::Step step, MediaPlayerBar& player);
+    /// Asks "Go To Pair" with the window's prompt and jumps; true when the
+    /// current pair changed.
+    bool askGoToPair(const std::string& prompt);
+    /// Decodes deck text for display.
+    QString deckText(const std::string& bytes) const;
+    /// Encodes what the user typed for the deck.
+    std::string deckBytes(const QString& text) const;
+
+private:
+    Program& p_;
+    StudySession session_;
+    std::unique_ptr<TFQuestion> question_;
+    std::unique_ptr<TFAnswer> answer_;
+    std::unique_ptr<TFZoom> zoom_;
+    std::unique_ptr<TFZoomRTF> zoomRtf_;
+    std::unique_ptr<TFActualAnswer> actualAnswer_;
+    AnswerReport answer_report_;
+    bool displayedOnly_ = false;
+};

@@ -1,0 +1,293 @@
+#include "windows/zoom_views.h"
+
+#include "platform/picture_loader.h"
+#include "platform/rtf_reader.h"
+
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace {
+
+// The screen the zoom covers: the one its parent window is on, else the
+// primary screen. Null only when the system reports no screen at all.
+QScreen* screenFor(const QWidget* widget) {
+    if (const QWidget* parent = widget->parentWidget()) {
+        if (QScreen* screen = parent->window()->screen()) return screen;
+    }
+    return QGuiApplication::primaryScreen();
+}
+
+// Puts a top-level widget over the whole screen, from its top-left corner.
+void coverScreen(QWidget* widget) {
+    if (QScreen* screen = screenFor(widget)) widget->setGeometry(screen->geometry());
+}
+
+// Text and background colours for a widget. The palette serves the plain
+// style; the widget's own style sheet wins over a skin's application-wide one.
+// An invalid colour leaves that colour as the style has it.
+void setColours(QWidget* widget, QPalette::ColorRole textRole, const QColor& text, const QColor& background) {
+    QPalette palette = widget->palette();
+    QString sheet;
+    if (text.isValid()) {
+        palette.setColor(textRole, text);
+        sheet += QStringLiteral("color: %1;").arg(text.name());
+    }
+    if (background.isValid()) {
+        palette.setColor(QPalette::Base, background);
+        sheet += QStringLiteral("background-color: %1;").arg(background.name());
+    }
+    widget->setPalette(palette);
+    widget->setStyleSheet(sheet.isEmpty()
+                              ? QString()
+                              : QStringLiteral("%1 { %2 }").arg(QString::fromLatin1(widget->metaObject()->className()),
+                                                                sheet));
+}
+
+const QString kCannotDisplay = QStringLiteral("This picture cannot be displayed.");
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TFZoom
+
+TFZoom::TFZoom(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("TFZoom"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TFZoom::showPicture(const QImage& picture) {
+    picture_ = picture;
+    coverScreen(this);
+    show();
+    raise();
+    activateWindow();
+    update();
+}
+
+void TFZoom::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    const QSize shown = scaledToFit(picture_.size(), size(), false);
+    if (shown.isEmpty()) return;
+    const QRect target(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, picture_);
+}
+
+void TFZoom::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    hide();
+}
+
+void TFZoom::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+// TFZoomRTF
+
+TFZoomRTF::TFZoomRTF(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), view_(new QTextBrowser(this)) {
+    setObjectName(QStringLiteral("TFZoomRTF"));
+    view_->setObjectName(QStringLiteral("RichView1"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_);
+
+    // Links are ours to follow (and only when the deck allows it), never the
+    // browser's: it would try to load the target as a page of its own.
+    view_->setOpenLinks(false);
+    view_->setOpenExternalLinks(false);
+    view_->viewport()->installEventFilter(this);
+    connect(view_, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+        if (!enableLinks_) return;
+        if (link.isRelative() && link.path().isEmpty()) {
+            // "#location": a place in this page.
+            if (link.hasFragment()) view_->scrollToAnchor(link.fragment());
+            return;
+        }
+        const QUrl target =
+            link.isRelative() ? QUrl::fromLocalFile(pageFolder_ + QLatin1Char('/')).resolved(link) : link;
+        QDesktopServices::openUrl(target);
+    });
+}
+
+bool TFZoomRTF::showPage(const QString& path, const QColor& background, bool enableLinks) {
+    if (!readRtfFile(path, *view_->document())) {
+        view_->clear();
+        hide();
+        return false;
+    }
+    enableLinks_ = enableLinks;
+    pageFolder_ = QFileInfo(path).absolutePath();
+    setColours(view_, QPalette::Text, QColor(), background);
+    view_->moveCursor(QTextCursor::Start);
+    coverScreen(this);
+    show();
+    raise();
+    activateWindow();
+    return true;
+}
+
+bool TFZoomRTF::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        // A press on a link that may be followed goes on to the browser, which
+        // reports the click when the button is released.
+        if (enableLinks_ && !view_->anchorAt(mouse->position().toPoint()).isEmpty()) return false;
+        hide();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFZoomRTF::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+// TFBmpview
+
+TFBmpview::TFBmpview(QWidget* parent)
+    : QDialog(parent),
+      scroll_(new QScrollArea(this)),
+      picture_(new QLabel),
+      edit_(new QPushButton(QStringLiteral("Edit In Associated Graphics Editor "), this)),
+      close_(new QPushButton(QStringLiteral("&Close"), this)) {
+    setObjectName(QStringLiteral("TFBmpview"));
+    setWindowTitle(QStringLiteral(".BMP Viewer"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setMinimumSize(kMinWidth, kMinHeight);
+    resize(kMinWidth, kMinHeight);
+
+    picture_->setObjectName(QStringLiteral("PMultiImage1"));
+    picture_->setAlignment(Qt::AlignCenter);
+    picture_->setWordWrap(true);
+    scroll_->setWidget(picture_);
+    scroll_->setWidgetResizable(true);
+    scroll_->setAlignment(Qt::AlignCenter);
+
+    edit_->setObjectName(QStringLiteral("BBEdit"));
+    edit_->setEnabled(false);
+    edit_->setAutoDefault(false);
+    close_->setAutoDefault(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(edit_);
+    buttons->addStretch();
+    buttons->addWidget(close_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(scroll_, 1);
+    layout->addLayout(buttons);
+
+    connect(edit_, &QPushButton::clicked, this, &TFBmpview::edit);
+    connect(close_, &QPushButton::clicked, this, &TFBmpview::close);
+}
+
+void TFBmpview::showPicture(const QString& file) {
+    file_ = file;
+    const PictureLoadResult result = loadPicture(file);
+    image_ = result.image;
+    fitPicture();
+}
+
+void TFBmpview::setGraphicsEditor(const QString& program) {
+    editor_ = program;
+    edit_->setEnabled(editorExists());
+}
+
+bool TFBmpview::editorExists() const {
+    if (editor_.isEmpty()) return false;
+    const QFileInfo info(editor_);
+    return info.isFile() && info.isExecutable();
+}
+
+void TFBmpview::showEvent(QShowEvent* event) {
+    if (const QWidget* parent = parentWidget()) setFont(parent->window()->font());
+    // The program file may have come or gone since the setting was made.
+    edit_->setEnabled(editorExists());
+    if (QScreen* screen = screenFor(this)) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    QDialog::showEvent(event);
+    fitPicture();
+}
+
+void TFBmpview::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    fitPicture();
+}
+
+void TFBmpview::edit() {
+    hide();
+    if (!editorExists()) return;
+    // Started directly, never through a shell, so that no file name can change
+    // what runs.
+    const QStringList arguments = file_.isEmpty() ? QStringList() : QStringList{file_};
+    if (QProcess::startDetached(editor_, arguments)) emit editorStarted(editor_, file_);
+}
+
+void TFBmpview::fitPicture() {
+    if (image_.isNull()) {
+        picture_->setPixmap(QPixmap());
+        picture_->setText(file_.isEmpty() ? QString() : kCannotDisplay);
+        return;
+    }
+    // The scroll area's layout has already been given its new size here; its
+    // viewport may not have been, so take the room from the area itself.
+    const QSize shown = scaledToFit(image_.size(), scroll_->maximumViewportSize(), false);
+    if (shown.isEmpty()) return;
+    picture_->setPixmap(QPixmap::fromImage(image_.scaled(shown, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+// ---------------------------------------------------------------------------
+// TFActualAnswer
+
+TFActualAnswer::TFActualAnswer(QWidget* parent) : QDialog(parent), pane_(new QPlainTextEdit(this)) {
+    setObjectName(QStringLiteral("TFActualAnswer"));
+    setWindowTitle(QStringLiteral("My Answer"));
+    setModal(true);
+    pane_->setReadOnly(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pane_, 1);
+    layout->addWidget(buttons);
+    resize(400, 220);
+}
+
+void TFActualAnswer::setAnswer(const QString& text, const QFont& font, const QColor& textColour,
+                               const QColor& background) {
+    pane_->setPlainText(text);
+    pane_->setFont(font);
+    setColours(pane_, QPalette::Text, textColour, background);
+}
+
+QString TFActualAnswer::text() const {
+    return pane_->toPlainText();
+}
