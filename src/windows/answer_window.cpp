@@ -270,8 +270,7 @@ void TFAnswer::present() {
     timer1_->start();
     shown_ = true;
     show();
-    raise();
-    activateWindow();
+    bringToFront(this);
     if (panels_->currentWidget() == mcPanel_) button("BBNextQ")->setFocus();
 }
 

@@ -283,8 +283,7 @@ void TFQuestion::present() {
     rebuild();
     if (!p_.shell.deckOpen) return;
     show();
-    raise();
-    activateWindow();
+    bringToFront(this);
 }
 
 void TFQuestion::rebuild() {

@@ -3,6 +3,7 @@
 #include "platform/picture_loader.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -22,6 +23,11 @@ QFont deckFont(const std::string& name, int pointSize, FontStyle style) {
     font.setUnderline(style.underline);
     font.setStrikeOut(style.strikeOut);
     return font;
+}
+
+void bringToFront(QWidget* window) {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) window->raise();
+    window->activateWindow();
 }
 
 QColor skyBlue() { return QColor(166, 202, 240); }

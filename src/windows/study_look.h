@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <QString>
+#include <QWidget>
 
 #include <string>
 
@@ -24,6 +25,10 @@ QColor moneyGreen();
 QColor codingRed();
 /// The colour of a status field; `normal` for FieldColour::Normal.
 QColor fieldColour(FieldColour colour, const QColor& normal);
+
+/// Raises `window` over the others and makes it the active window (where the
+/// platform can: the offscreen platform of the tests has no stacking).
+void bringToFront(QWidget* window);
 
 /// The correct (or incorrect) picture of picture set `set` (the application
 /// setting ImageSet): 0 to 4 are drawn by the program; 5 is the user's own

@@ -30,8 +30,15 @@ UiCall messageBoxCall(const std::string& caption, const std::string& text, Messa
     return call;
 }
 
+void ScriptedUi::fail(const testing::Message& message) {
+    if (onFailure)
+        onFailure(message.GetString());
+    else
+        ADD_FAILURE() << message;
+}
+
 ScriptedUi::~ScriptedUi() {
-    if (!answers_.empty()) ADD_FAILURE() << answers_.size() << " scripted answer(s) were never asked for";
+    if (!answers_.empty()) fail(testing::Message() << answers_.size() << " scripted answer(s) were never asked for");
 }
 
 ScriptedUi& ScriptedUi::answer(MessageResult result) {
@@ -65,7 +72,7 @@ std::optional<ScriptedUi::Answer> ScriptedUi::next(const UiCall& call) {
                 return Answer(MessageResult::No);
             return Answer(*everyAnswer_);
         }
-        ADD_FAILURE() << "unscripted question " << describe(call);
+        fail(testing::Message() << "unscripted question " << describe(call));
         return std::nullopt;
     }
     Answer a = std::move(answers_.front());
@@ -87,7 +94,7 @@ MessageResult ScriptedUi::messageBox(const std::string& caption, const std::stri
     const bool fits = r && (*r == MessageResult::Yes || *r == MessageResult::No ||
                             (*r == MessageResult::Cancel && buttons == MessageButtons::YesNoCancel));
     if (!fits) {
-        ADD_FAILURE() << "scripted answer does not fit the buttons of " << describe(call);
+        fail(testing::Message() << "scripted answer does not fit the buttons of " << describe(call));
         return fallback;
     }
     return *r;
@@ -105,7 +112,7 @@ bool ScriptedUi::confirm(const std::string& text) {
     if (!a) return false;
     const MessageResult* r = std::get_if<MessageResult>(&*a);
     if (!r || (*r != MessageResult::Yes && *r != MessageResult::No)) {
-        ADD_FAILURE() << "a confirmation takes Yes or No: " << describe(call);
+        fail(testing::Message() << "a confirmation takes Yes or No: " << describe(call));
         return false;
     }
     return *r == MessageResult::Yes;
@@ -118,7 +125,7 @@ std::optional<std::string> ScriptedUi::inputBox(const std::string& caption, cons
     const auto a = next(call);
     if (!a) return std::nullopt;
     if (const auto* text = std::get_if<std::optional<std::string>>(&*a)) return *text;
-    ADD_FAILURE() << "an input box takes a text answer: " << describe(call);
+    fail(testing::Message() << "an input box takes a text answer: " << describe(call));
     return std::nullopt;
 }
 
@@ -127,7 +134,7 @@ std::optional<std::string> ScriptedUi::passwordBox(const std::string& caption, c
     const auto a = next(call);
     if (!a) return std::nullopt;
     if (const auto* text = std::get_if<std::optional<std::string>>(&*a)) return *text;
-    ADD_FAILURE() << "a password box takes a text answer: " << describe(call);
+    fail(testing::Message() << "a password box takes a text answer: " << describe(call));
     return std::nullopt;
 }
 

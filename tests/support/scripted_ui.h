@@ -5,7 +5,10 @@
 
 #include "util/user_interface.h"
 
+#include <gtest/gtest.h>
+
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -39,6 +42,10 @@ public:
     /// random input where the questions cannot be foreseen.
     ScriptedUi& answerEveryQuestion(MessageResult result);
 
+    /// How a fault of the script is reported; GoogleTest's ADD_FAILURE when
+    /// unset (Qt Test programs report through QTest::qFail).
+    std::function<void(const std::string&)> onFailure;
+
     const std::vector<UiCall>& calls() const { return calls_; }
     /// The texts of all calls, in order.
     std::vector<std::string> texts() const;
@@ -56,6 +63,8 @@ public:
 private:
     using Answer = std::variant<MessageResult, std::optional<std::string>>;
     std::optional<Answer> next(const UiCall& call);
+
+    void fail(const testing::Message& message);
 
     std::vector<UiCall> calls_;
     std::deque<Answer> answers_;

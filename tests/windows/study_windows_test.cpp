@@ -1,0 +1,498 @@
+// The question and answer windows driven through their real controls over a
+// real study session, on small fixture decks opened as the program opens them.
+#include "deck/deck_closing.h"
+#include "platform/media_player.h"
+#include "shell/main_window.h"
+#include "shell/program.h"
+#include "util/atomic_file.h"
+#include "windows/answer_window.h"
+#include "windows/question_window.h"
+#include "windows/status_panel.h"
+#include "windows/study_pane.h"
+#include "windows/study_windows.h"
+#include "windows/zoom_views.h"
+
+#include "support/fixed_clock.h"
+#include "support/scripted_ui.h"
+#include "support/temp_dir.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+std::string fixture(const std::string& name) { return readWholeFile(std::string(KARDOMAT_FIXTURES) + "/" + name).value(); }
+
+// A program over a temporary folder with the main window as its view.
+struct Study {
+    TempDir dir;
+    ScriptedUi ui;
+    FixedClock clock{20261213, 120000};
+    Program program{ui, clock, Folders{dir.path() + "/prog/", dir.path() + "/sys/"}, dir.path() + "/kardomat.ini"};
+    std::unique_ptr<TFMain> main;
+
+    Study() {
+        ui.onFailure = [](const std::string& message) { QTest::qFail(message.c_str(), __FILE__, __LINE__); };
+        std::filesystem::create_directories(dir.file("prog"));
+        program.shuffle = ShuffleGenerator(7);
+        program.settings.Numerical = 1;
+    }
+    ~Study() {
+        if (program.shell.deckOpen) closeDeck(program);
+    }
+    // Opens `deck` (a file below the folder) in study mode `mode`.
+    void open(const std::string& deck, int mode = 1) {
+        program.settings.NoPriority = mode;
+        main = std::make_unique<TFMain>(&program);
+        main->openDeck(dir.file(deck));
+    }
+    void openMixed(int mode = 1) {
+        dir.write("MIXED.KDS", fixture("mixed.KDS"));
+        open("MIXED.KDS", mode);
+    }
+    void openTour(int mode = 1) {
+        for (const char* name : {"Tour.KDS", "TOURQ7.RTF", "chime.wav", "flag.png"})
+            dir.write(name, fixture(std::string("tour/") + name));
+        open("Tour.KDS", mode);
+    }
+    StudyWindows& w() { return *main->studyWindows(); }
+    TFQuestion& q() { return *w().question(); }
+    TFAnswer& a() { return *w().answer(); }
+    QString text() { return q().pane()->textPane()->toPlainText(); }
+    QString answerText() { return a().pane()->textPane()->toPlainText(); }
+    void click(QAbstractButton* b) {
+        QVERIFY(b);
+        QVERIFY2(b->isVisible() && b->isEnabled(), qPrintable(b->objectName()));
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    void go(int pair) {
+        ui.answerText(std::to_string(pair));
+        q().goToPair();
+    }
+    const PairStudyRecord& record(int pair) { return program.deck.records.record(pair); }
+};
+
+}  // namespace
+
+class StudyWindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void standardPairJudgedCorrectAndIncorrect() {
+        Study s;
+        s.openMixed();
+        QVERIFY(s.q().isVisible());
+        QCOMPARE(s.q().windowTitle(), QStringLiteral("Question - Ask All Questions Equally Often Mode - MIXED.KDS"));
+        QCOMPARE(s.q().panelName(), QStringLiteral("DE"));
+        QCOMPARE(s.program.currentPair, 1);
+        QCOMPARE(s.text(), QStringLiteral("What is the capital of France?"));
+        QCOMPARE(s.q().statusPanel()->number()->text(), QStringLiteral("1"));
+        QCOMPARE(s.q().statusPanel()->category()->text(), QStringLiteral("Category"));
+        QCOMPARE(s.q().statusPanel()->total()->text(), QString());
+
+        s.click(s.q().displayAnswerButton());
+        QVERIFY(!s.q().isVisible());
+        QVERIFY(s.a().isVisible());
+        QCOMPARE(s.a().windowTitle(), QStringLiteral("Answer - Ask All Questions Equally Often Mode - MIXED.KDS"));
+        QCOMPARE(s.a().panelName(), QStringLiteral("DE"));
+        QCOMPARE(s.answerText(), QStringLiteral("Paris"));
+        QVERIFY(!s.a().myAnswerButton()->isEnabled());  // nothing was typed or chosen
+        s.a().answerTick();
+        QVERIFY(!s.a().correctImage()->isVisible() && !s.a().incorrectImage()->isVisible());
+
+        s.click(s.a().button("BBCorrect"));
+        QVERIFY(!s.a().isVisible());
+        QVERIFY(s.q().isVisible());
+        QCOMPARE(s.record(1).correctTotal, 1);
+        QCOMPARE(s.q().statusPanel()->total()->text(), QStringLiteral("1"));
+        QCOMPARE(s.q().statusPanel()->percent()->text(), QStringLiteral("100 %"));
+
+        s.go(1);
+        s.click(s.q().displayAnswerButton());
+        s.click(s.a().button("BBIncorrect"));
+        QCOMPARE(s.record(1).incorrectTotal, 1);
+        QCOMPARE(s.q().statusPanel()->correct()->text(), QStringLiteral("1"));
+        QCOMPARE(s.q().statusPanel()->incorrect()->text(), QStringLiteral("1"));
+        QCOMPARE(s.q().statusPanel()->percent()->text(), QStringLiteral("50 %"));
+    }
+
+    void multipleChoiceInRandomOrderIsMarked() {
+        Study s;
+        s.program.settings.RandomizeMC = 1;
+        s.openMixed();
+        s.go(2);
+        QCOMPARE(s.q().panelName(), QStringLiteral("MC"));
+        QCOMPARE(s.q().choiceLabel(0)->text(), QStringLiteral("FIRST Click On ALL Buttons That Match"));
+        QCOMPARE(s.q().choiceLabel(3)->text(), QStringLiteral("Check My Answer"));
+        QCOMPARE(s.q().allButton()->text(), QStringLiteral("&Check My Answer"));
+        QCOMPARE(s.q().noneButton()->text(), QStringLiteral("&Reenable Buttons"));
+        for (int k = 1; k <= 6; ++k) QCOMPARE(s.q().choiceButton(k)->isVisible(), k <= 3);
+        // The text lists the choices in the order of the buttons.
+        const QStringList lines = s.text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines[0], QStringLiteral("Which of these were capitals of Germany?"));
+        QStringList shown;
+        for (int k = 1; k <= 3; ++k) {
+            QVERIFY(lines[k + 1].startsWith(QStringLiteral("%1. ").arg(k)));
+            shown << lines[k + 1].mid(3);
+        }
+        shown.sort();
+        QCOMPARE(shown, (QStringList{"Berlin", "Bonn", "Vienna"}));
+
+        // A wrong pick, taken back, then the right ones.
+        const int vienna = lines.indexOf(QRegularExpression(QStringLiteral("^\\d\\. Vienna$"))) - 1;
+        s.click(s.q().choiceButton(vienna));
+        QVERIFY(!s.q().choiceButton(vienna)->isEnabled());
+        s.click(s.q().noneButton());
+        QVERIFY(s.q().choiceButton(vienna)->isEnabled());
+        for (int k = 1; k <= 3; ++k)
+            if (k != vienna) s.click(s.q().choiceButton(k));
+        s.click(s.q().allButton());
+
+        QCOMPARE(s.a().panelName(), QStringLiteral("MC"));
+        QVERIFY(s.a().answerCorrect());
+        QVERIFY(s.answerText().startsWith(QStringLiteral("Berlin again since 1990.\n\nThe correct answer is:\n\n")));
+        QVERIFY(s.a().myAnswerButton()->isEnabled());
+        // The correct picture shows with the first tick and flashes.
+        QVERIFY(!s.a().correctImage()->isVisible());
+        s.a().answerTick();
+        QVERIFY(s.a().correctImage()->isVisible() && !s.a().incorrectImage()->isVisible());
+        s.a().answerTick();
+        QVERIFY(!s.a().correctImage()->isVisible());
+        s.click(s.a().button("BBNextQ"));
+        QCOMPARE(s.record(2).correctTotal, 1);
+    }
+
+    void fillInOneAndSeveralBlanks() {
+        Study s;
+        s.openMixed();
+        s.go(3);
+        QCOMPARE(s.q().panelName(), QStringLiteral("FI"));
+        QTest::keyClicks(s.q().fillInField(), QStringLiteral("  tokyo "));
+        s.click(s.q().checkFillInButton());
+        QVERIFY(s.a().answerCorrect());
+        QCOMPARE(s.answerText(), QStringLiteral("Tokyo"));
+        s.click(s.a().button("BBNextQ"));
+
+        s.go(4);
+        QCOMPARE(s.q().panelName(), QStringLiteral("CO"));
+        QVERIFY(s.q().blankField(1)->isVisible() && s.q().blankField(2)->isVisible());
+        QVERIFY(!s.q().blankField(3)->isVisible());
+        QTest::keyClicks(s.q().blankField(1), QStringLiteral("white"));
+        QTest::keyClicks(s.q().blankField(2), QStringLiteral("blue"));
+        s.click(s.q().checkBlanksButton());
+        QVERIFY(!s.a().answerCorrect());
+        QCOMPARE(s.answerText(), QStringLiteral("You had to answer with all of the following:\n\n1. white\n2. red"));
+        s.a().answerTick();
+        QVERIFY(s.a().incorrectImage()->isVisible());
+        s.click(s.a().button("BBNextQ"));
+        QCOMPARE(s.record(4).incorrectTotal, 1);
+    }
+
+    void trueFalseAndYesNo() {
+        Study s;
+        s.openMixed();
+        s.go(5);
+        QCOMPARE(s.q().panelName(), QStringLiteral("MC"));
+        QCOMPARE(s.q().choiceLabel(1)->text(), QStringLiteral("The Above Statement Is:"));
+        QCOMPARE(s.q().allButton()->text(), QStringLiteral("&True"));
+        QCOMPARE(s.q().noneButton()->text(), QStringLiteral("&False"));
+        for (int k = 1; k <= 6; ++k) QVERIFY(!s.q().choiceButton(k)->isVisible());
+        QCOMPARE(s.text(), QStringLiteral("The Danube flows through Vienna."));
+        s.click(s.q().allButton());
+        QVERIFY(s.a().answerCorrect());
+        QCOMPARE(s.answerText(), QStringLiteral("The correct answer is:\n\nTrue"));
+        s.click(s.a().button("BBNextQ"));
+
+        s.go(6);
+        QCOMPARE(s.q().choiceLabel(1)->text(), QStringLiteral("The Answer To"));
+        QCOMPARE(s.q().choiceLabel(2)->text(), QStringLiteral("The Above Question Is:"));
+        QCOMPARE(s.q().allButton()->text(), QStringLiteral("&Yes"));
+        s.click(s.q().noneButton());  // "No" answers at once
+        QVERIFY(s.a().isVisible());
+        QVERIFY(!s.a().answerCorrect());
+        QCOMPARE(s.answerText(), QStringLiteral("The correct answer is:\n\nYes"));
+    }
+
+    void tryAgainScoresNothingAndKeepsTheTypedTextWhenAsked() {
+        Study s;
+        s.program.settings.ClearFIB = 0;
+        s.openMixed();
+        s.go(3);
+        QTest::keyClicks(s.q().fillInField(), QStringLiteral("Kyoto"));
+        s.click(s.q().checkFillInButton());
+        const PairStudyRecord before = s.record(3);
+        s.click(s.a().button("BBTryAgain"));
+        QCOMPARE(s.program.currentPair, 3);
+        QVERIFY(s.record(3) == before);
+        QCOMPARE(s.q().fillInField()->text(), QStringLiteral("Kyoto"));
+        QCOMPARE(s.q().statusPanel()->total()->text(), QString());
+    }
+
+    void hintsStepWithTheirCaptionsAndStopFlashing() {
+        Study s;
+        s.openTour();
+        QCOMPARE(s.program.currentPair, 1);
+        QVERIFY(s.q().hintButton()->isEnabled());
+        QVERIFY(s.q().hintTimer()->isActive());
+        s.q().hintTick();
+        QVERIFY(!s.q().hintButton()->isEnabled());  // flashing
+        s.q().nextHint();
+        s.q().nextHint();
+        s.q().nextHint();
+        const std::vector<UiCall> expected = {
+            messageBoxCall("There Are More Hints", "It is in southern Europe.", MessageIcon::Information),
+            messageBoxCall("This Is The Last Hint", "Its capital is Rome.", MessageIcon::Information),
+            messageBoxCall("There Are More Hints", "It is in southern Europe.", MessageIcon::Information),
+        };
+        QVERIFY(s.ui.calls() == expected);
+        QVERIFY(!s.q().hintTimer()->isActive());
+        QVERIFY(s.q().hintButton()->isEnabled());
+    }
+
+    void priorityListAndDisableToggles() {
+        Study s;
+        s.openMixed();
+        s.click(s.q().displayAnswerButton());
+        QPushButton* list = s.a().button("BBAddToList2");
+        QCOMPARE(list->text(), QStringLiteral("&Add Pair To Priority List"));
+        s.click(list);
+        QCOMPARE(list->text(), QStringLiteral("&Remove Pair From Priority List"));
+        QVERIFY(s.record(1).onPriorityList());
+        s.click(list);
+        QVERIFY(!s.record(1).onPriorityList());
+
+        QPushButton* disable = s.a().button("BBDisable2");
+        s.click(disable);
+        QCOMPARE(disable->text(), QStringLiteral("Re-&enable This Pair"));
+        QVERIFY(s.record(1).disabled());
+        s.click(disable);
+        QCOMPARE(disable->text(), QStringLiteral("&Disable This Pair"));
+        QVERIFY(!s.record(1).disabled());
+    }
+
+    void browseModeMovesThroughThePairs() {
+        Study s;
+        s.openMixed(6);
+        QCOMPARE(s.q().windowTitle(), QStringLiteral("Question - Unscored Browse Mode - MIXED.KDS"));
+        QCOMPARE(s.q().panelName(), QStringLiteral("BR"));
+        QCOMPARE(s.program.currentPair, 1);
+        QVERIFY(!s.q().browseButton("BBPreviousQuestion")->isEnabled());
+        QVERIFY(!s.q().browseButton("BBFindPair")->isVisible());
+        QVERIFY(!s.q().statusPanel()->left()->isVisible());
+        s.click(s.q().browseButton("BBNextQuestion"));
+        QCOMPARE(s.program.currentPair, 2);
+        s.click(s.q().browseButton("BBLastQuestion"));
+        QCOMPARE(s.program.currentPair, 6);
+        QVERIFY(!s.q().browseButton("BBNextQuestion")->isEnabled());
+        s.click(s.q().browseButton("BBPreviousQuestion"));
+        QCOMPARE(s.program.currentPair, 5);
+        s.click(s.q().browseButton("BBShowAnswer"));
+        QCOMPARE(s.a().panelName(), QStringLiteral("BR"));
+        QCOMPARE(s.a().windowTitle(), QStringLiteral("Answer - Unscored Browse Mode - MIXED.KDS"));
+        s.click(s.a().button("BBReturnToQuestion"));
+        QCOMPARE(s.program.currentPair, 5);  // back to the same question
+        QVERIFY(s.q().isVisible());
+        s.click(s.q().browseButton("BBFirstQuestion"));
+        QCOMPARE(s.program.currentPair, 1);
+        QCOMPARE(s.record(5).correctTotal + s.record(5).incorrectTotal, 0);
+
+        // The browse toggle goes back to the mode browsing began in.
+        s.program.settings.PriorityFromBrowse = 1;
+        s.w().toggleBrowse();
+        QCOMPARE(s.program.settings.NoPriority, 1);
+        QCOMPARE(s.q().panelName(), QStringLiteral("DE"));
+        s.click(s.q().browseToggle());
+        QCOMPARE(s.program.settings.NoPriority, 6);
+        QCOMPARE(s.q().panelName(), QStringLiteral("BR"));
+    }
+
+    void fastTimedModeStepsAndWraps() {
+        Study s;
+        s.openMixed(7);
+        QCOMPARE(s.q().panelName(), QStringLiteral("TM"));
+        QCOMPARE(s.q().speedBar()->value(), 100);
+        QVERIFY(!s.q().questionTimer()->isActive());
+        s.click(s.q().startTimedButton());
+        QVERIFY(s.q().questionTimer()->isActive());
+        QCOMPARE(s.q().questionTimer()->interval(), 10);
+        s.q().speedBar()->setValue(200);  // ten ticks of 10 ms a pair
+        const int first = s.program.currentPair;
+        for (int i = 0; i < 10; ++i) s.q().questionTick();
+        QCOMPARE(s.program.currentPair, first + 1);
+        s.go(6);
+        s.click(s.q().startTimedButton());
+        for (int i = 0; i < 10; ++i) s.q().questionTick();
+        QCOMPARE(s.program.currentPair, 1);
+        QVERIFY(s.q().questionTimer()->isActive());
+        s.click(s.q().pauseTimedButton());
+        QVERIFY(!s.q().questionTimer()->isActive());
+        s.q().speedBar()->setValue(150);
+        s.click(s.q().startTimedButton());
+        s.q().questionTick();
+        s.click(s.q().resetTimedButton());
+        QVERIFY(!s.q().questionTimer()->isActive());
+        QCOMPARE(s.program.currentPair, 1);
+        QCOMPARE(s.record(1).correctTotal + s.record(1).incorrectTotal, 0);
+    }
+
+    void timedQuestionTurnsIntoAnEmptyAnswer() {
+        Study s;
+        s.program.settings.UseTimer = 1;
+        s.program.settings.NumSeconds = 2;
+        s.program.settings.ShowCountdown = 1;
+        s.openMixed();
+        s.go(3);
+        QVERIFY(s.q().questionTimer()->isActive());
+        QCOMPARE(s.q().questionTimer()->interval(), 1000);
+        QTest::keyClicks(s.q().fillInField(), QStringLiteral("Tokyo"));
+        s.q().questionTick();
+        QCOMPARE(s.q().statusPanel()->category()->text(), QStringLiteral("1"));
+        QVERIFY(s.q().isVisible());
+        s.q().questionTick();
+        QVERIFY(!s.q().questionTimer()->isActive());
+        QVERIFY(s.a().isVisible());
+        QVERIFY(!s.a().answerCorrect());  // what was typed does not count
+        QVERIFY(!s.a().myAnswerButton()->isEnabled());
+    }
+
+    void autopilotShowsQuestionAndAnswerWithoutScoring() {
+        Study s;
+        s.program.settings.AutoPilot = 1;
+        s.program.settings.AutoQTime = 2;
+        s.program.settings.AutoATime = 2;
+        s.openMixed();
+        s.q().questionTick();
+        QVERIFY(s.q().isVisible());
+        s.q().questionTick();
+        QVERIFY(s.a().isVisible());
+        s.a().answerTick();
+        s.a().answerTick();
+        QVERIFY(s.a().isVisible());
+        s.a().answerTick();  // the tick after AutoATime
+        QVERIFY(!s.a().isVisible());
+        QVERIFY(s.q().isVisible());
+        QCOMPARE(s.record(1).correctTotal + s.record(1).incorrectTotal, 0);
+        QCOMPARE(s.q().statusPanel()->total()->text(), QString());
+    }
+
+    void continueOnCorrectMovesOnAfterOneTick() {
+        Study s;
+        s.program.settings.ContinueOnCorrect = 1;
+        s.openMixed();
+        s.go(5);
+        s.click(s.q().allButton());  // True: right
+        s.a().answerTick();
+        QVERIFY(!s.a().isVisible());
+        QCOMPARE(s.record(5).correctTotal, 1);
+        s.go(5);
+        s.click(s.q().noneButton());  // False: wrong, waits
+        s.a().answerTick();
+        s.a().answerTick();
+        QVERIFY(s.a().isVisible());
+    }
+
+    void picturesPagesAndSoundFillTheirPanes() {
+        Study s;
+        s.openTour();
+        // Pair 1: text and picture side by side; its answer has a sound.
+        QCOMPARE(s.q().pane()->paneLayout(), PaneLayout::Split);
+        QCOMPARE(s.q().pane()->picture()->picture().size(), QSize(300, 200));
+        QCOMPARE(s.q().statusPanel()->category()->text(), QStringLiteral("Flags"));
+        QTest::mouseClick(s.q().pane()->picture(), Qt::LeftButton);
+        QVERIFY(s.w().zoom()->isVisible());
+        QCOMPARE(s.w().zoom()->picture().size(), QSize(300, 200));
+        QTest::mouseClick(s.w().zoom(), Qt::LeftButton);
+        QVERIFY(!s.w().zoom()->isVisible());
+        QCOMPARE(s.q().player()->source(), QString());
+        QVERIFY(!s.q().player()->playButton()->isEnabled());
+        s.click(s.q().displayAnswerButton());
+        QVERIFY(s.a().player()->source().endsWith(QStringLiteral("chime.wav")));
+        QVERIFY(s.a().player()->playButton()->isEnabled());
+        QCOMPARE(s.a().pane()->paneLayout(), PaneLayout::Split);  // text and sound
+        s.click(s.a().button("BBCorrect"));
+
+        // Pair 7: the rich-text page over the picture area.
+        s.go(7);
+        QCOMPARE(s.q().pane()->paneLayout(), PaneLayout::Split);
+        QVERIFY(s.q().pane()->page()->isVisible());
+        QVERIFY(s.q().pane()->page()->toPlainText().contains(QStringLiteral("The Alps")));
+        // Pair 2: text only, full width.
+        s.go(2);
+        QCOMPARE(s.q().pane()->paneLayout(), PaneLayout::TextOnly);
+        QVERIFY(!s.q().pane()->page()->isVisible());
+    }
+
+    void missingAndIncompatiblePicturesAreReported() {
+        Study s;
+        s.dir.write("pic.tif", "II*\0");
+        s.dir.write("PICS.KDS", "Q1=<BMP>nowhere.png%Where is it?\r\nA1=Lost\r\nQ2=<BMP>pic.tif%A TIFF?\r\nA2=Yes\r\n");
+        s.program.settings.HighRange = 2;
+        s.open("PICS.KDS");
+        QCOMPARE(s.ui.calls().size(), std::size_t(1));
+        QCOMPARE(s.ui.calls()[0].caption, std::string("Missing Graphics File"));
+        QCOMPARE(s.ui.calls()[0].text, std::string("Kardomat Cannot Locate The Graphics File nowhere.png Referenced By "
+                                                   "The Currently-Displayed Question Or Answer. Please Check Its Path In "
+                                                   "The Editor's Associated Files Page."));
+        QCOMPARE(s.q().pane()->picture()->picture(), QImage());
+        s.ui.clearCalls();
+        s.go(2);
+        QCOMPARE(s.ui.calls().size(), std::size_t(2));  // the input box, then the message
+        QCOMPARE(s.ui.calls()[1].caption, std::string("Incompatible Graphics File"));
+        QCOMPARE(s.ui.calls()[1].icon, MessageIcon::Warning);
+    }
+
+    void goToPairChecksTheNumber() {
+        Study s;
+        s.openMixed();
+        s.go(99);
+        QVERIFY(s.ui.calls().back() == plainMessage("Please Enter A Number Between 1 And 6"));
+        QCOMPARE(s.program.currentPair, 1);
+        s.go(4);
+        QCOMPARE(s.program.currentPair, 4);
+        QCOMPARE(s.q().panelName(), QStringLiteral("CO"));
+        QCOMPARE(s.ui.calls()[0].caption, std::string("Pair Number"));
+        QCOMPARE(s.ui.calls()[0].text, std::string("Enter Number Of Pair To Go To"));
+    }
+
+    void windowPlacesComeFromAndGoBackToTheDeckSettings() {
+        Study s;
+        s.program.settings.QLeft = 5000;  // beyond the screen
+        s.program.settings.QTop = 80;
+        s.program.settings.QWidth = 700;
+        s.program.settings.QHeight = 420;
+        s.openMixed();
+        QCOMPARE(s.q().pos(), QPoint(30, 80));
+        QCOMPARE(s.q().size(), QSize(700, 420));
+        s.q().move(40, 90);
+        s.click(s.q().displayAnswerButton());
+        QCOMPARE(s.program.settings.QLeft, 40);
+        QCOMPARE(s.program.settings.QTop, 90);
+        // SyncWin: the answer window takes the question window's place.
+        QCOMPARE(s.a().pos(), QPoint(40, 90));
+        QCOMPARE(s.a().size(), QSize(700, 420));
+    }
+
+    void closingTheQuestionWindowClosesTheDeck() {
+        Study s;
+        s.openMixed();
+        QVERIFY(s.program.shell.deckOpen);
+        s.q().close();
+        QVERIFY(!s.program.shell.deckOpen);
+        QVERIFY(!s.q().isVisible());
+        QVERIFY(std::filesystem::exists(s.dir.file("MIXED.KDD")));
+    }
+};
+
+QTEST_MAIN(StudyWindowsTest)
+#include "study_windows_test.moc"
