@@ -99,8 +99,7 @@ void MediaPlayerBar::load(const QString& path, bool autoPlay) {
     failedReported_ = false;
     source_ = path;
     for (QToolButton* button : {play_, stop_, rewind_}) button->setEnabled(true);
-    // A missing file is reported here instead of waiting for the backend,
-    // whose answer for it differs between versions.
+    // A missing file is reported at once, without a round through the backend.
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         player_->setSource(QUrl());
         fail();

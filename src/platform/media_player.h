@@ -4,7 +4,10 @@
 // Multimedia player with its audio output and a video widget that the window
 // places in its picture pane while a video plays.
 //
-// Qt Multimedia runs on its GStreamer backend here. Without a sound device
+// Qt Multimedia runs on its GStreamer backend here: Qt picks its backend when
+// the first media object is made, and the bar's constructor sets
+// QT_MEDIA_BACKEND=gstreamer then unless the variable is set already, so the
+// first media object of the program must be made by a bar. Without a sound device
 // playback still runs and ends; errors arrive asynchronously (possibly twice),
 // and a missing video decoder gives no error at all. The player reports each
 // failure once per load by `openFailed`, and a video file that turns out to

@@ -13,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -37,7 +38,7 @@ TFAnswer::~TFAnswer() = default;
 QPushButton* TFAnswer::addButton(QWidget* panel, const char* name, const char* text) {
     auto* b = new QPushButton(QString::fromLatin1(text), panel);
     b->setObjectName(QString::fromLatin1(name));
-    panel->layout()->addWidget(b);
+    b->setMinimumWidth(b->sizeHint().width());
     return b;
 }
 
@@ -46,7 +47,6 @@ QToolButton* TFAnswer::addSpeedButton(QWidget* panel, const char* name, const ch
     b->setObjectName(QString::fromLatin1(name));
     b->setText(QString::fromLatin1(text));
     b->setToolTip(QString::fromLatin1(tip));
-    panel->layout()->addWidget(b);
     return b;
 }
 
@@ -75,41 +75,47 @@ void TFAnswer::build() {
     player_->setObjectName(QStringLiteral("MP2"));
     panels_ = new QStackedWidget(this);
 
+    // Two rows of buttons, so that the long captions fit the narrowest window.
     dePanel_ = new QWidget(panels_);
     dePanel_->setObjectName(QStringLiteral("DE"));
-    new QHBoxLayout(dePanel_);
-    addButton(dePanel_, "BBCorrect", "&Correct");
-    addButton(dePanel_, "BBIncorrect", "&Incorrect");
-    addButton(dePanel_, "BBShowAgain", "&Try Question Again");
-    addButton(dePanel_, "BBAddToList2", "&Add Pair To Priority List");
-    addButton(dePanel_, "BBDisable2", "&Disable This Pair");
-    addSpeedButton(dePanel_, "SBStop1", "Stop", "Exit Autopilot Mode");
-    addSpeedButton(dePanel_, "SBPause1", "Pause", "Pause Autopilot Mode");
+    auto* de = new QGridLayout(dePanel_);
+    de->setContentsMargins(0, 0, 0, 0);
+    de->addWidget(addButton(dePanel_, "BBCorrect", "&Correct"), 0, 0);
+    de->addWidget(addButton(dePanel_, "BBIncorrect", "&Incorrect"), 0, 1);
+    de->addWidget(addButton(dePanel_, "BBShowAgain", "&Try Question Again"), 0, 2);
+    de->addWidget(addButton(dePanel_, "BBAddToList2", "&Add Pair To Priority List"), 1, 0, 1, 2);
+    de->addWidget(addButton(dePanel_, "BBDisable2", "&Disable This Pair"), 1, 2);
+    de->addWidget(addSpeedButton(dePanel_, "SBStop1", "Stop", "Exit Autopilot Mode"), 0, 3);
+    de->addWidget(addSpeedButton(dePanel_, "SBPause1", "Pause", "Pause Autopilot Mode"), 1, 3);
     panels_->addWidget(dePanel_);
 
     mcPanel_ = new QWidget(panels_);
     mcPanel_->setObjectName(QStringLiteral("MC"));
-    new QHBoxLayout(mcPanel_);
+    auto* mc = new QGridLayout(mcPanel_);
+    mc->setContentsMargins(0, 0, 0, 0);
     image2_ = new QLabel(mcPanel_);
     image2_->setObjectName(QStringLiteral("Image2"));
     image3_ = new QLabel(mcPanel_);
     image3_->setObjectName(QStringLiteral("Image3"));
     for (QLabel* image : {image2_, image3_}) {
         image->setFixedSize(48, 48);
-        mcPanel_->layout()->addWidget(image);
+        mc->addWidget(image, 0, 0, 2, 1);
     }
-    addButton(mcPanel_, "BBNextQ", "Show &Next Question");
-    addButton(mcPanel_, "BBTryAgain", "&Try Question Again");
-    addButton(mcPanel_, "BBAddToList1", "&Add Pair To Priority List");
-    addButton(mcPanel_, "BBDisable1", "&Disable This Pair");
-    addSpeedButton(mcPanel_, "SBStop4", "Stop", "Exit Autopilot Mode");
-    addSpeedButton(mcPanel_, "SBPause4", "Pause", "Pause Autopilot Mode");
+    mc->setColumnMinimumWidth(0, 52);
+    mc->addWidget(addButton(mcPanel_, "BBNextQ", "Show &Next Question"), 0, 1);
+    mc->addWidget(addButton(mcPanel_, "BBTryAgain", "&Try Question Again"), 0, 2);
+    mc->addWidget(addButton(mcPanel_, "BBAddToList1", "&Add Pair To Priority List"), 1, 1);
+    mc->addWidget(addButton(mcPanel_, "BBDisable1", "&Disable This Pair"), 1, 2);
+    mc->addWidget(addSpeedButton(mcPanel_, "SBStop4", "Stop", "Exit Autopilot Mode"), 0, 3);
+    mc->addWidget(addSpeedButton(mcPanel_, "SBPause4", "Pause", "Pause Autopilot Mode"), 1, 3);
     panels_->addWidget(mcPanel_);
 
     brPanel_ = new QWidget(panels_);
     brPanel_->setObjectName(QStringLiteral("BR"));
-    new QHBoxLayout(brPanel_);
-    addButton(brPanel_, "BBReturnToQuestion", "&Return To Question");
+    auto* br = new QHBoxLayout(brPanel_);
+    br->addStretch(1);
+    br->addWidget(addButton(brPanel_, "BBReturnToQuestion", "&Return To Question"));
+    br->addStretch(1);
     panels_->addWidget(brPanel_);
 
     auto* bottom = new QHBoxLayout;

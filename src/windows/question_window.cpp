@@ -284,6 +284,11 @@ void TFQuestion::present() {
     if (!p_.shell.deckOpen) return;
     show();
     bringToFront(this);
+    // The answer field takes the keys at once (also after the answer window).
+    if (panels_->currentWidget() == fiPanel_)
+        ebFillIn_->setFocus();
+    else if (panels_->currentWidget() == coPanel_)
+        eFIM_[0]->setFocus();
 }
 
 void TFQuestion::rebuild() {

@@ -116,7 +116,8 @@ void StudyWindows::showSideFiles(StudyPane& pane, MediaPlayerBar& player, const 
         pane.setVideo(player.videoWidget(), player.isVideo());
     }
     const bool shownText = !side.text.empty();
-    const bool pictureArea = !picture.empty() || !page.empty() || player.isVideo() || !side.mediaPath.empty();
+    // A sound alone needs no picture pane; a video plays in it.
+    const bool pictureArea = !picture.empty() || !page.empty() || player.isVideo();
     pane.setPaneLayout(!pictureArea ? PaneLayout::TextOnly : shownText ? PaneLayout::Split : PaneLayout::PictureOnly);
 }
 

@@ -66,6 +66,8 @@ bool buttonsDisabled(const MediaPlayerBar& bar) {
 class MediaPlayerTest : public QObject {
     Q_OBJECT
 
+    // The user's own choice of backend, taken before any player was made.
+    const QByteArray backendAsked_ = qgetenv("QT_MEDIA_BACKEND");
     QTemporaryDir dir_;
     QString shortWav_;  // a quarter of a second
     QString longWav_;   // long enough to still be playing while the test looks
@@ -96,9 +98,9 @@ private slots:
         playable_ = probePlayback();
     }
 
-    void usesTheGStreamerBackend() {
+    void usesTheGStreamerBackendUnlessAskedOtherwise() {
         MediaPlayerBar bar;
-        QCOMPARE(qgetenv("QT_MEDIA_BACKEND"), QByteArray("gstreamer"));
+        QCOMPARE(qgetenv("QT_MEDIA_BACKEND"), backendAsked_.isEmpty() ? QByteArray("gstreamer") : backendAsked_);
     }
 
     void buttonsAreDisabledUntilSomethingIsLoaded() {

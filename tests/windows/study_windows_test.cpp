@@ -419,7 +419,7 @@ private slots:
         s.click(s.q().displayAnswerButton());
         QVERIFY(s.a().player()->source().endsWith(QStringLiteral("chime.wav")));
         QVERIFY(s.a().player()->playButton()->isEnabled());
-        QCOMPARE(s.a().pane()->paneLayout(), PaneLayout::Split);  // text and sound
+        QCOMPARE(s.a().pane()->paneLayout(), PaneLayout::TextOnly);  // a sound takes no pane
         s.click(s.a().button("BBCorrect"));
 
         // Pair 7: the rich-text page over the picture area.
