@@ -16,6 +16,7 @@
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -481,6 +482,69 @@ private slots:
         // SyncWin: the answer window takes the question window's place.
         QCOMPARE(s.a().pos(), QPoint(40, 90));
         QCOMPARE(s.a().size(), QSize(700, 420));
+    }
+
+    void commentsStepAndStayQuietAfterARightAnswerWhenAsked() {
+        Study s;
+        s.openTour();
+        s.go(3);
+        QTest::keyClicks(s.q().fillInField(), QStringLiteral("Kyoto"));
+        s.click(s.q().checkFillInButton());
+        QVERIFY(s.a().commentButton()->isEnabled());
+        QVERIFY(s.a().commentTimer()->isActive());
+        s.ui.clearCalls();
+        s.a().nextComment();
+        QVERIFY(s.ui.calls() == std::vector<UiCall>{messageBoxCall("This Is The Last Comment",
+                                                                   "Tokyo has been the capital since 1868.",
+                                                                   MessageIcon::Information)});
+        QVERIFY(!s.a().commentTimer()->isActive());
+        s.click(s.a().button("BBTryAgain"));
+
+        s.program.settings.NoComment = 1;
+        QTest::keyClicks(s.q().fillInField(), QStringLiteral("Tokyo"));
+        s.click(s.q().checkFillInButton());
+        QVERIFY(!s.a().commentButton()->isEnabled());
+        QVERIFY(!s.a().commentTimer()->isActive());
+    }
+
+    void aHintNamingASoundPlaysIt() {
+        Study s;
+        s.dir.write("bell.wav", fixture("tour/chime.wav"));
+        s.dir.write("SOUND.KDS", "Q1=<HC1>bell.wav%What rings?\r\nA1=A bell\r\n");
+        s.open("SOUND.KDS");
+        s.ui.clearCalls();
+        s.q().nextHint();
+        QVERIFY(s.ui.calls() == std::vector<UiCall>{messageBoxCall("That Was The Last Hint", "", MessageIcon::Information)});
+        QCOMPARE(QFileInfo(s.q().player()->source()).fileName(), QStringLiteral("bell.wav"));
+    }
+
+    void questionOnlyModeAndKeepingTheQuestionOpen() {
+        Study s;
+        s.openMixed();
+        s.program.settings.QOnly = 1;  // a new deck starts with it off
+        s.click(s.q().displayAnswerButton());
+        QVERIFY(!s.a().isVisible());
+        QVERIFY(s.q().isVisible());
+        QCOMPARE(s.program.currentPair, 2);
+
+        s.program.settings.QOnly = 0;
+        s.program.settings.KeepQOpen = 1;
+        s.go(1);
+        s.click(s.q().displayAnswerButton());
+        QVERIFY(s.a().isVisible());
+        QVERIFY(s.q().isVisible());  // under the answer
+        s.click(s.a().button("BBCorrect"));
+        QCOMPARE(s.program.currentPair, 3);  // pair 2 was asked in this pass already
+        QVERIFY(!s.a().isVisible());
+    }
+
+    void leitnerModeShowsTheBox() {
+        Study s;
+        s.program.settings.LeitnerAskBeforeDue = 1;
+        s.openMixed(5);
+        QCOMPARE(s.q().windowTitle(), QStringLiteral("Question - Leitner Box System Mode - MIXED.KDS"));
+        QVERIFY(s.q().statusPanel()->box()->isVisible());
+        QCOMPARE(s.q().statusPanel()->box()->text(), QStringLiteral("1"));
     }
 
     void closingTheQuestionWindowClosesTheDeck() {
