@@ -470,7 +470,9 @@ void TFQuestion::answerWith(const AnswerReport& report, bool displayedOnly) {
 
 void TFQuestion::displayAnswer() {
     if (!built_) {
-        // A question that cannot be read: nothing to answer, on to the next pair.
+        // A question that cannot be read: nothing to answer; it counts as asked
+        // in this pass, and the next pair comes.
+        if (s_.hasPair()) p_.deck.records.record(p_.currentPair).passState = PassState::Asked;
         selectNext(p_);
         if (p_.shell.deckOpen) present();
         return;

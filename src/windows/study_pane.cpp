@@ -112,12 +112,15 @@ void StudyPane::showText() {
         measure.setDefaultFont(memo_->font());
         measure.setDocumentMargin(memo_->document()->documentMargin());
         measure.setPlainText(text_);
-        measure.setTextWidth(memo_->viewport()->width());
+        // The memo's inside (its viewport may not have been resized yet while
+        // the window is hidden).
+        const QRect inside = memo_->contentsRect();
+        measure.setTextWidth(inside.width());
         measure.documentLayout();  // lays the text out
         int lines = 0;
         for (QTextBlock b = measure.begin(); b.isValid(); b = b.next())
             lines += b.layout() ? std::max(1, b.layout()->lineCount()) : 1;
-        const int breaks = centringLineBreaks(memo_->viewport()->height(),
+        const int breaks = centringLineBreaks(inside.height(),
                                               QFontMetricsF(memo_->font()).lineSpacing(), lines);
         shown = QString(breaks, QLatin1Char('\n')) + text_;
     }

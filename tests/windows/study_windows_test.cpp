@@ -547,6 +547,33 @@ private slots:
         QCOMPARE(s.q().statusPanel()->box()->text(), QStringLiteral("1"));
     }
 
+    void aQuestionThatCannotBeReadIsReportedAndSkipped() {
+        Study s;
+        s.dir.write("BAD.KDS", "Q1=Fine?\r\nA1=Yes\r\nQ2=<XYZ>what%text\r\nA2=x\r\nQ3=Also fine?\r\nA3=Yes\r\n");
+        s.open("BAD.KDS");
+        s.ui.clearCalls();
+        s.go(2);
+        const std::vector<UiCall>& calls = s.ui.calls();
+        QVERIFY(calls.back() == messageBoxCall("Question Syntax Error",
+                                               "Kardomat Has Encountered An Error In Question     2  And Cannot "
+                                               "Correctly Process This Question.  ",
+                                               MessageIcon::Error));
+        QCOMPARE(s.text(), QString());
+        QCOMPARE(s.q().panelName(), QStringLiteral("DE"));
+        s.click(s.q().displayAnswerButton());  // nothing to answer: on to another pair
+        QVERIFY(!s.a().isVisible());
+        QVERIFY(s.program.currentPair != 2);
+        QVERIFY(s.q().isVisible());
+    }
+
+    void verticalCentringPutsBlankLinesInFront() {
+        Study s;
+        s.program.settings.CenterV = 1;
+        s.openMixed();
+        QVERIFY(s.text().startsWith(QLatin1Char('\n')));
+        QVERIFY(s.text().endsWith(QStringLiteral("\nWhat is the capital of France?")));
+    }
+
     void closingTheQuestionWindowClosesTheDeck() {
         Study s;
         s.openMixed();
