@@ -518,6 +518,61 @@ private slots:
         QCOMPARE(QFileInfo(s.q().player()->source()).fileName(), QStringLiteral("bell.wav"));
     }
 
+    void aHintNamingAProgramRunsOnlyAfterYes() {
+        Study s;
+        const std::string marker = s.dir.file("ran");
+        s.dir.write("quiz.sh", "#!/bin/sh\ntouch '" + marker + "'\n");
+        std::filesystem::permissions(s.dir.file("quiz.sh"), std::filesystem::perms::owner_exec,
+                                     std::filesystem::perm_options::add);
+        s.dir.write("RUN.KDS", "Q1=<HC1>" + s.dir.file("quiz.sh") + "%Run it?\r\nA1=Yes\r\n");
+        s.open("RUN.KDS");
+        s.ui.clearCalls();
+        s.ui.answer(MessageResult::No);
+        s.q().nextHint();
+        QCOMPARE(s.ui.calls().size(), std::size_t(2));
+        QCOMPARE(s.ui.calls()[0].caption, std::string("Run Program?"));
+        QCOMPARE(s.ui.calls()[0].buttons, MessageButtons::YesNo);
+        QVERIFY(s.ui.calls()[1] == messageBoxCall("That Was The Last Hint", "", MessageIcon::Information));
+        s.ui.answer(MessageResult::Yes);
+        s.q().nextHint();
+        QTRY_VERIFY(std::filesystem::exists(marker));
+    }
+
+    void autopilotButtonsStopAndPause() {
+        Study s;
+        s.program.settings.AutoPilot = 1;
+        s.program.settings.AutoQTime = 1;
+        s.openMixed();
+        s.go(5);
+        s.q().questionTick();
+        QVERIFY(s.a().isVisible());
+        QVERIFY(!s.a().correctImage()->isVisible() && !s.a().incorrectImage()->isVisible());
+        QToolButton* pause = s.a().findChild<QToolButton*>(QStringLiteral("SBPause4"));
+        QToolButton* stop = s.a().findChild<QToolButton*>(QStringLiteral("SBStop4"));
+        QVERIFY(pause->isVisible() && stop->isVisible());
+        s.click(pause);
+        QVERIFY(!s.a().answerTimer()->isActive());
+        s.click(pause);
+        QVERIFY(s.a().answerTimer()->isActive());
+        s.click(stop);
+        QVERIFY(s.program.autopilotStopped);
+        QVERIFY(!stop->isVisible());
+        s.click(s.a().button("BBNextQ"));
+        QCOMPARE(s.record(5).correctTotal + s.record(5).incorrectTotal, 1);  // scored again
+    }
+
+    void aTextOnlyQuestionShowsTheCommonPicture() {
+        Study s;
+        s.dir.write("flag.png", fixture("tour/flag.png"));
+        s.program.settings.ShowForAllQ = 1;
+        s.program.settings.AllQGraphic = s.dir.file("flag.png");
+        s.openMixed();
+        QCOMPARE(s.q().pane()->paneLayout(), PaneLayout::Split);
+        QCOMPARE(s.q().pane()->picture()->picture().size(), QSize(300, 200));
+        s.click(s.q().displayAnswerButton());
+        QCOMPARE(s.a().pane()->paneLayout(), PaneLayout::TextOnly);  // ShowForAllA is off
+    }
+
     void questionOnlyModeAndKeepingTheQuestionOpen() {
         Study s;
         s.openMixed();
