@@ -43,11 +43,7 @@ QPushButton* TFAnswer::addButton(QWidget* panel, const char* name, const char* t
 }
 
 QToolButton* TFAnswer::addSpeedButton(QWidget* panel, const char* name, const char* text, const char* tip) {
-    auto* b = new QToolButton(panel);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(QString::fromLatin1(text));
-    b->setToolTip(QString::fromLatin1(tip));
-    return b;
+    return speedButton(panel, name, QString::fromLatin1(text), QString::fromLatin1(tip));
 }
 
 void TFAnswer::build() {
@@ -56,14 +52,8 @@ void TFAnswer::build() {
     column->setSpacing(0);
 
     status_ = new StatusPanel(QStringLiteral("PANumber"), this);
-    sbComment_ = new QToolButton(this);
-    sbComment_->setObjectName(QStringLiteral("SBComment"));
-    sbComment_->setText(QStringLiteral("Comment"));
-    sbComment_->setToolTip(QStringLiteral("Show A Comment"));
-    sbShowMyAnswer_ = new QToolButton(this);
-    sbShowMyAnswer_->setObjectName(QStringLiteral("SBShowMyAnswer"));
-    sbShowMyAnswer_->setText(QStringLiteral("My Answer"));
-    sbShowMyAnswer_->setToolTip(QStringLiteral("Show MY Answer"));
+    sbComment_ = speedButton(this, "SBComment", QStringLiteral("Comment"), QStringLiteral("Show A Comment"));
+    sbShowMyAnswer_ = speedButton(this, "SBShowMyAnswer", QStringLiteral("My Answer"), QStringLiteral("Show MY Answer"));
     status_->addButton(sbComment_);
     status_->addButton(sbShowMyAnswer_);
     column->addWidget(status_);
@@ -163,13 +153,7 @@ void TFAnswer::build() {
         resetStatusCounts(p_);
         if (shown_) status_->show(statusFields(p_, p_.currentPair, s_.category(), w_.previewing(), autopilotOn(p_)));
     });
-    connect(pane_, &StudyPane::pictureClicked, this, [this] { w_.zoom()->showPicture(pane_->picture()->picture()); });
-    connect(pane_, &StudyPane::pageClicked, this, [this] {
-        w_.zoomRtf()->showPage(pane_->pagePath(), deckColour(p_.settings.ACurBkGndColor), p_.settings.EnableRTFLinks == 1);
-    });
-    connect(player_, &MediaPlayerBar::openFailed, this, [this](const QString& path) {
-        showMediaOpenError(p_.ui, path.toStdString(), w_.mediaDownloadPage);
-    });
+    w_.connectViews(*pane_, *player_, true);
 }
 
 QPushButton* TFAnswer::button(const char* name) const { return findChild<QPushButton*>(QString::fromLatin1(name)); }
@@ -216,10 +200,7 @@ void TFAnswer::present() {
         pane_->setTextLook(deckFont(s.AFontName, s.AFontSize, s.AFontStyle), deckColour(s.AFontColor),
                            deckColour(s.ACurBkGndColor), s.Center == 1);
     comments_.reset();
-    for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
-        if (!b->property("tip").isValid()) b->setProperty("tip", b->toolTip());
-        b->setToolTip(s.EnableTips == 1 ? b->property("tip").toString() : QString());
-    }
+    showTips(this, s.EnableTips == 1);
 
     // 2., 3. Buttons.
     sbShowMyAnswer_->setEnabled(!w_.answeredByDisplay());
@@ -228,13 +209,7 @@ void TFAnswer::present() {
     button("BBTryAgain")->setEnabled(!p_.shell.switches.noRetry);
 
     // 4. Place, size, caption.
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const bool dense = screen && screen->logicalDotsPerInch() > 107;
-    setMinimumSize(dense ? QSize(760, 470) : QSize(610, 376));
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
-    const WindowPlace place = placeOnScreen(answerWindowPlace(p_), area.width(), area.height());
-    move(place.left, place.top);
-    resize(place.width, place.height);
+    placeStudyWindow(this, answerWindowPlace(p_));
     setWindowTitle(w_.deckText(studyWindowCaption(p_, StudyWindow::Answer, previewing)));
     setAutopilotButtons(false);
 

@@ -64,14 +64,8 @@ void TFQuestion::build() {
     column->setSpacing(0);
 
     status_ = new StatusPanel(QStringLiteral("PQNumber"), this);
-    sbHint_ = new QToolButton(this);
-    sbHint_->setObjectName(QStringLiteral("SBHint"));
-    sbHint_->setText(QStringLiteral("Hint"));
-    sbHint_->setToolTip(QStringLiteral("Show A Hint"));
-    sbToggleBrowse_ = new QToolButton(this);
-    sbToggleBrowse_->setObjectName(QStringLiteral("SBToggleBrowse"));
-    sbToggleBrowse_->setText(QStringLiteral("Browse"));
-    sbToggleBrowse_->setToolTip(QStringLiteral("Toggle Browse Mode"));
+    sbHint_ = speedButton(this, "SBHint", QStringLiteral("Hint"), QStringLiteral("Show A Hint"));
+    sbToggleBrowse_ = speedButton(this, "SBToggleBrowse", QStringLiteral("Browse"), QStringLiteral("Toggle Browse Mode"));
     status_->addButton(sbHint_);
     status_->addButton(sbToggleBrowse_);
     column->addWidget(status_);
@@ -121,13 +115,7 @@ void TFQuestion::build() {
         resetStatusCounts(p_);
         if (built_) status_->show(statusFields(p_, p_.currentPair, s_.category(), w_.previewing(), autopilotOn(p_)));
     });
-    connect(pane_, &StudyPane::pictureClicked, this, [this] { w_.zoom()->showPicture(pane_->picture()->picture()); });
-    connect(pane_, &StudyPane::pageClicked, this, [this] {
-        w_.zoomRtf()->showPage(pane_->pagePath(), deckColour(p_.settings.QCurBkGndColor), p_.settings.EnableRTFLinks == 1);
-    });
-    connect(player_, &MediaPlayerBar::openFailed, this, [this](const QString& path) {
-        showMediaOpenError(p_.ui, path.toStdString(), w_.mediaDownloadPage);
-    });
+    w_.connectViews(*pane_, *player_, false);
 }
 
 QWidget* TFQuestion::buildChoicePanel() {
@@ -272,12 +260,6 @@ QString TFQuestion::panelName() const { return panels_->currentWidget()->objectN
 
 void TFQuestion::showPanel(QWidget* panel) { panels_->setCurrentWidget(panel); }
 
-void TFQuestion::applyMinimumSize() {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const bool dense = screen && screen->logicalDotsPerInch() > 107;
-    setMinimumSize(dense ? QSize(760, 470) : QSize(610, 376));
-}
-
 void TFQuestion::present() {
     leaving_ = false;
     rebuild();
@@ -311,10 +293,7 @@ void TFQuestion::rebuild() {
     const QFont questionFont = deckFont(s.QFontName, s.QFontSize, s.QFontStyle);
     const QFont answerFont = deckFont(s.AFontName, s.QFontSize, s.AFontStyle);
     pane_->setTextLook(questionFont, deckColour(s.QFontColor), deckColour(s.QCurBkGndColor), s.Center == 1);
-    for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
-        if (!b->property("tip").isValid()) b->setProperty("tip", b->toolTip());
-        b->setToolTip(s.EnableTips == 1 ? b->property("tip").toString() : QString());
-    }
+    showTips(this, s.EnableTips == 1);
 
     // 4. The fill-in fields, unless the question is tried again and kept.
     const bool retry = p_.retrying;
@@ -324,12 +303,7 @@ void TFQuestion::rebuild() {
     }
 
     // 5. Place and size.
-    applyMinimumSize();
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
-    const WindowPlace place = placeOnScreen(questionWindowPlace(p_), area.width(), area.height());
-    move(place.left, place.top);
-    resize(place.width, place.height);
+    placeStudyWindow(this, questionWindowPlace(p_));
 
     // 6. Caption.
     setWindowTitle(w_.deckText(studyWindowCaption(p_, StudyWindow::Question, previewing)));

@@ -95,7 +95,6 @@ private:
     void showPanel(QWidget* panel);
     void setUpChoices();
     void showAttachments();
-    void applyMinimumSize();
     void answerWith(const AnswerReport& report, bool displayedOnly);
     void displayAnswer();
     void checkChoices();

@@ -3,7 +3,10 @@
 #include "platform/picture_loader.h"
 
 #include <QDir>
+#include <QAbstractButton>
 #include <QGuiApplication>
+#include <QScreen>
+#include <QToolButton>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -28,6 +31,31 @@ QFont deckFont(const std::string& name, int pointSize, FontStyle style) {
 void bringToFront(QWidget* window) {
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) window->raise();
     window->activateWindow();
+}
+
+QToolButton* speedButton(QWidget* parent, const char* name, const QString& text, const QString& tip) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    b->setToolTip(tip);
+    return b;
+}
+
+void showTips(QWidget* window, bool on) {
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (!b->property("tip").isValid()) b->setProperty("tip", b->toolTip());
+        b->setToolTip(on ? b->property("tip").toString() : QString());
+    }
+}
+
+void placeStudyWindow(QWidget* window, WindowPlace place) {
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const bool dense = screen && screen->logicalDotsPerInch() > 107;
+    window->setMinimumSize(dense ? QSize(760, 470) : QSize(610, 376));
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
+    place = placeOnScreen(place, area.width(), area.height());
+    window->move(place.left, place.top);
+    window->resize(place.width, place.height);
 }
 
 QColor skyBlue() { return QColor(166, 202, 240); }

@@ -14,6 +14,8 @@
 
 #include <string>
 
+class QToolButton;
+
 /// A deck colour number (blue * 65536 + green * 256 + red) as a QColor.
 QColor deckColour(int colour);
 /// A deck font: name, size in points (sizes below 1 become 1), styles.
@@ -29,6 +31,18 @@ QColor fieldColour(FieldColour colour, const QColor& normal);
 /// Raises `window` over the others and makes it the active window (where the
 /// platform can: the offscreen platform of the tests has no stacking).
 void bringToFront(QWidget* window);
+
+/// A speed button of the study windows: a tool button with a caption and a tip.
+QToolButton* speedButton(QWidget* parent, const char* name, const QString& text, const QString& tip);
+
+/// Tooltips of every button of `window` on or off (EnableTips); the tips are
+/// remembered the first time, so they come back when turned on again.
+void showTips(QWidget* window, bool on);
+
+/// Gives a study window its minimum size (610 x 376, or 760 x 470 on screens
+/// above 107 dots per inch) and puts it at `place`, corrected when it lies
+/// beyond the screen.
+void placeStudyWindow(QWidget* window, WindowPlace place);
 
 /// The correct (or incorrect) picture of picture set `set` (the application
 /// setting ImageSet): 0 to 4 are drawn by the program; 5 is the user's own

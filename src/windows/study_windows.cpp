@@ -121,6 +121,18 @@ void StudyWindows::showSideFiles(StudyPane& pane, MediaPlayerBar& player, const 
     pane.setPaneLayout(!pictureArea ? PaneLayout::TextOnly : shownText ? PaneLayout::Split : PaneLayout::PictureOnly);
 }
 
+void StudyWindows::connectViews(StudyPane& pane, MediaPlayerBar& player, bool answerSide) {
+    connect(&pane, &StudyPane::pictureClicked, this, [this, &pane] { zoom_->showPicture(pane.picture()->picture()); });
+    connect(&pane, &StudyPane::pageClicked, this, [this, &pane, answerSide] {
+        const DeckSettings& s = p_.settings;
+        zoomRtf_->showPage(pane.pagePath(), deckColour(answerSide ? s.ACurBkGndColor : s.QCurBkGndColor),
+                           s.EnableRTFLinks == 1);
+    });
+    connect(&player, &MediaPlayerBar::openFailed, this, [this](const QString& path) {
+        showMediaOpenError(p_.ui, path.toStdString(), mediaDownloadPage);
+    });
+}
+
 void StudyWindows::openNote(NoteKind kind, const std::string& text, NoteStepper::Step step, MediaPlayerBar& player) {
     const NoteAction action = classifyNote(text, p_.deck.deckFolder, p_.settings.SoundDIR);
     bool opened = true;

@@ -76,6 +76,10 @@ public:
     /// with AutoPlayAudio 1). `answerSide`: the side is the pair's answer.
     /// Sets the pane layout.
     void showSideFiles(StudyPane& pane, MediaPlayerBar& player, const QAPair& side, bool answerSide, int pair);
+    /// Connects a window's panes and player: a click on the picture or the
+    /// page zooms it (`answerSide` picks the page's background), a file the
+    /// player cannot open is reported.
+    void connectViews(StudyPane& pane, MediaPlayerBar& player, bool answerSide);
     /// Shows or opens a hint or comment as the stepper said (`step`).
     void openNote(NoteKind kind, const std::string& text, NoteStepper::Step step, MediaPlayerBar& player);
     /// Asks "Go To Pair" with the window's prompt and jumps; true when the
