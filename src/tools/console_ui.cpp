@@ -21,8 +21,10 @@ MessageResult ConsoleUi::messageBox(const std::string& caption, const std::strin
         return MessageResult::Ok;
     }
     const bool yes = answerFor(caption);
-    print(caption, text, yes ? "Yes" : "No");
+    const bool okCancel = buttons == MessageButtons::OkCancel;
+    print(caption, text, yes ? (okCancel ? "OK" : "Yes") : (okCancel ? "Cancel" : "No"));
     yesAnswers_ += yes;
+    if (okCancel) return yes ? MessageResult::Ok : MessageResult::Cancel;
     return yes ? MessageResult::Yes : MessageResult::No;
 }
 

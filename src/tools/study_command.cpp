@@ -48,6 +48,11 @@ public:
                              MessageButtons buttons) override {
         say(caption + ": " + text);
         if (buttons == MessageButtons::Ok) return MessageResult::Ok;
+        if (buttons == MessageButtons::OkCancel) {
+            std::fprintf(out_, "[ok/cancel] ");
+            const std::string answer = lowerCase(trimBlanks(readLine().value_or("")));
+            return answer == "o" || answer == "ok" ? MessageResult::Ok : MessageResult::Cancel;
+        }
         const bool cancel = buttons == MessageButtons::YesNoCancel;
         std::fprintf(out_, cancel ? "[yes/no/cancel] " : "[yes/no] ");
         const std::string answer = lowerCase(trimBlanks(readLine().value_or("")));

@@ -10,7 +10,7 @@
 #include <string>
 
 enum class MessageIcon { None, Information, Warning, Error, Question };
-enum class MessageButtons { Ok, YesNo, YesNoCancel };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageResult { Ok, Yes, No, Cancel };
 
 /// How the pair promotion message is shown (the deck setting PromoMessage).
@@ -25,7 +25,8 @@ public:
     virtual ~UserInterface() = default;
 
     /// A modal message box with its own caption, icon and buttons. Returns the
-    /// button pressed (Cancel also when a Yes/No/Cancel box is closed).
+    /// button pressed (Cancel also when a Yes/No/Cancel or OK/Cancel box is
+    /// closed).
     virtual MessageResult messageBox(const std::string& caption, const std::string& text,
                                      MessageIcon icon, MessageButtons buttons) = 0;
     /// A plain message with the program's title as caption and an OK button.
@@ -48,6 +49,7 @@ public:
     MessageResult messageBox(const std::string&, const std::string&, MessageIcon,
                              MessageButtons buttons) override {
         if (buttons == MessageButtons::Ok) return MessageResult::Ok;
+        if (buttons == MessageButtons::OkCancel) return MessageResult::Cancel;
         return buttons == MessageButtons::YesNo ? MessageResult::No : MessageResult::Cancel;
     }
     void showMessage(const std::string&) override {}

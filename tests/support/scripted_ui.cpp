@@ -68,6 +68,8 @@ std::optional<ScriptedUi::Answer> ScriptedUi::next(const UiCall& call) {
         if (everyAnswer_) {
             const bool textQuestion = call.kind == UiCall::Kind::Input || call.kind == UiCall::Kind::Password;
             if (textQuestion) return Answer(std::optional<std::string>());
+            if (call.buttons == MessageButtons::OkCancel)
+                return Answer(*everyAnswer_ == MessageResult::Yes ? MessageResult::Ok : MessageResult::Cancel);
             if (*everyAnswer_ == MessageResult::Cancel && call.buttons != MessageButtons::YesNoCancel)
                 return Answer(MessageResult::No);
             return Answer(*everyAnswer_);
@@ -91,8 +93,10 @@ MessageResult ScriptedUi::messageBox(const std::string& caption, const std::stri
     const MessageResult fallback = buttons == MessageButtons::YesNo ? MessageResult::No : MessageResult::Cancel;
     if (!a) return fallback;
     const MessageResult* r = std::get_if<MessageResult>(&*a);
-    const bool fits = r && (*r == MessageResult::Yes || *r == MessageResult::No ||
-                            (*r == MessageResult::Cancel && buttons == MessageButtons::YesNoCancel));
+    const bool okCancel = buttons == MessageButtons::OkCancel;
+    const bool fits = r && (okCancel ? (*r == MessageResult::Ok || *r == MessageResult::Cancel)
+                                     : (*r == MessageResult::Yes || *r == MessageResult::No ||
+                                        (*r == MessageResult::Cancel && buttons == MessageButtons::YesNoCancel)));
     if (!fits) {
         fail(testing::Message() << "scripted answer does not fit the buttons of " << describe(call));
         return fallback;
