@@ -1,4 +1,7 @@
 #include "platform/qt_user_interface.h"
+#include "platform/single_instance.h"
+#include "shell/app_settings_file.h"
+#include "shell/command_line.h"
 #include "shell/main_window.h"
 #include "shell/program.h"
 #include "util/file_names.h"
@@ -6,27 +9,69 @@
 #include "util/version.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 
+#include <exception>
+
+namespace {
+
+// Unhandled errors are shown in the standard error box and the program goes on.
+class KardomatApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& error) {
+            QMessageBox::critical(activeWindow(), QString::fromUtf8(kProgramTitle), QString::fromUtf8(error.what()));
+        } catch (...) {
+            QMessageBox::critical(activeWindow(), QString::fromUtf8(kProgramTitle),
+                                  QStringLiteral("An unexpected error occurred."));
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    KardomatApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(kProgramName));
     QApplication::setApplicationVersion(QString::fromUtf8(kProgramVersion));
+    std::vector<std::string> params;
+    for (const QString& arg : QApplication::arguments().mid(1)) params.push_back(arg.toStdString());
 
-    const std::optional<Folders> folders = locateFolders();
-    if (!folders) {
-        QMessageBox::critical(nullptr, QString::fromUtf8(kProgramTitle), QStringLiteral("Could Not Find Windows Directory"));
-        return 1;
-    }
     QtUserInterface ui;
+    const std::optional<Folders> folders = locateFolders();
+    // The single-copy rule runs before any window exists.
+    const QString serverName = singleCopyServerName();
+    if (folders) {
+        AppSettings firstLook;
+        if (applySingleCopyRule(serverName, appSettingsFileIn(folders->programDir), params, ui, firstLook) ==
+            StartupOutcome::EndThisCopy)
+            return 0;
+    }
+    const std::optional<std::string> settingsPath = locateAppSettingsFile(folders, ui);
+    if (!folders || !settingsPath) return 1;
+
     SystemClock clock;
-    Program program(ui, clock, *folders, joinPath(folders->systemDir, "kardomat.ini"));
+    Program program(ui, clock, *folders, *settingsPath);
+    program.shell.switches = parseSwitches(params);
+    AppReadInfo(program.appFile, program.app, *folders, QDir::currentPath().toStdString());
+
+    // Answers copies started later; it lives until the window has closed and
+    // written the deck, which a copy that asked this one to close waits for.
+    SingleCopyServer server(serverName);
     TFMain window(&program);
     ui.setParentWidget(&window);
+    server.isStudying = [&window] { return window.isStudying(); };
+    server.bringToFront = [&window] { window.bringToFront(); };
+    server.requestClose = [&window] { window.close(); };
+    server.listen();
+    window.applyStartupSettings();
     window.show();
-    // Decks named on the command line; the last one stays open.
-    const QStringList args = QApplication::arguments().mid(1);
-    for (const QString& arg : args)
-        if (!arg.startsWith(QLatin1Char('/')) || arg.size() > 2) window.openDeck(arg.toStdString());
+    if (program.shell.switches.debugMessages) ui.showMessage("End Of TFMain.FormCreate");
+    window.openCommandLineDecks(params);
     return QApplication::exec();
 }

@@ -2,13 +2,50 @@
 
 #include "deck/deck_closing.h"
 #include "deck/deck_opening.h"
+#include "platform/help_window.h"
+#include "platform/skins.h"
+#include "platform/text_encoding.h"
+#include "shell/app_settings_file.h"
+#include "shell/command_line.h"
+#include "shell/deck_files.h"
+#include "shell/product_links.h"
 #include "shell/program.h"
+#include "shell/recent_files.h"
+#include "util/file_names.h"
+#include "util/folders.h"
 #include "util/version.h"
+#include "windows/answer_window.h"
+#include "windows/question_window.h"
+#include "windows/status_panel.h"
 #include "windows/study_windows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QToolButton>
+#include <QScreen>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+QString fromBytes(const std::string& s) { return fromDeckBytes(s); }
+
+// The folder of a path ("" when it has none).
+std::string folderPart(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
 
 TFMain::TFMain(Program* program, QWidget* parent) : QMainWindow(parent), p_(program) {
     setObjectName("TFMain");
@@ -16,15 +53,368 @@ TFMain::TFMain(Program* program, QWidget* parent) : QMainWindow(parent), p_(prog
     // The default size of a fresh settings file (MainWidth 600, MainHeight 240).
     resize(600, 240);
     menuBar()->setNativeMenuBar(false);
+    fileDialog = [this](const QString& title, const QString& filter, const QString& folder,
+                        bool mustExist) -> std::optional<std::string> {
+        QFileDialog dialog(this, title, folder, filter);
+        dialog.setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        dialog.setAcceptMode(mustExist ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        // Overwriting is the command's own question.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        const QStringList filters = filter.split(QStringLiteral(";;"));
+        dialog.selectNameFilter(filters.value(mustExist ? 3 : 0));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+        return dialog.selectedFiles().first().toStdString();
+    };
+    skins_ = std::make_unique<SkinData>();
+    buildMenus();
+    buildSpeedButtons();
     if (p_) {
         p_->view = this;
         study_ = std::make_unique<StudyWindows>(*p_);
         study_->closeDeck = [this] { closeDeckCommand(); };
+        study_->enableExitDeck = [this](bool on) { action("FileExitQA")->setEnabled(on); };
+        // The main menu's shortcuts act from the study windows too.
+        for (QWidget* window : {static_cast<QWidget*>(study_->question()), static_cast<QWidget*>(study_->answer())})
+            for (const auto& [name, item] : actions_) window->addAction(item);
     }
+    setNoDeckMenus();
+    rebuildRecentMenu();
 }
 
 TFMain::~TFMain() {
     if (p_ && p_->view == this) p_->view = &p_->nullView;
+}
+
+QAction* TFMain::action(const QString& name) const {
+    const auto found = actions_.find(name);
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+QMenu* TFMain::menu(const QString& name) const {
+    const auto found = menus_.find(name);
+    return found == menus_.end() ? nullptr : found->second;
+}
+
+QToolButton* TFMain::speedButton(const QString& name) const {
+    const auto found = buttons_.find(name);
+    return found == buttons_.end() ? nullptr : found->second;
+}
+
+QAction* TFMain::addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key) {
+    auto* item = new QAction(caption, this);
+    item->setObjectName(QString::fromLatin1(name));
+    item->setShortcut(key);
+    // The menu's shortcuts act from every window of the program.
+    item->setShortcutContext(Qt::ApplicationShortcut);
+    if (menu)
+        menu->addAction(item);
+    else
+        addAction(item);  // hidden: only its shortcut acts
+    actions_[item->objectName()] = item;
+    return item;
+}
+
+void TFMain::buildMenus() {
+    const auto addMenu = [this](const char* name, const QString& title) {
+        QMenu* m = menuBar()->addMenu(title);
+        m->setObjectName(QString::fromLatin1(name));
+        menus_[m->objectName()] = m;
+        return m;
+    };
+
+    QMenu* file = addMenu("File1", QStringLiteral("&File"));
+    connect(addItem(file, "FileNew", QStringLiteral("&New...")), &QAction::triggered, this, &TFMain::fileNew);
+    connect(addItem(file, "FileOpen", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
+            &QAction::triggered, this, &TFMain::fileOpen);
+    // The editor comes with its own window; until then its entries are disabled.
+    addItem(file, "FileOpenInEditor", QStringLiteral("Open In &Editor..."))->setProperty("later", true);
+    connect(addItem(file, "FileSaveAs", QStringLiteral("Save &As...")), &QAction::triggered, this, &TFMain::fileSaveAs);
+    addItem(file, "FileStatistics", QStringLiteral("&File Statistics"))->setProperty("later", true);
+    connect(addItem(file, "FileExitQA", QStringLiteral("Exit This &Q&&A File"), QKeySequence(Qt::CTRL | Qt::Key_Q)),
+            &QAction::triggered, this, &TFMain::closeDeckCommand);
+    file->addSeparator()->setObjectName(QStringLiteral("RecentSeparatorTop"));
+    for (int slot = 1; slot <= RecentFileList::kSlots; ++slot) {
+        const QByteArray name = "UsedFile" + QByteArray::number(slot);
+        connect(addItem(file, name.constData(), QStringLiteral("&%1").arg(slot)), &QAction::triggered, this,
+                [this, slot] { chooseRecent(slot); });
+    }
+    connect(addItem(file, "ClearUsedFile", QStringLiteral("Clear Used File List")), &QAction::triggered, this,
+            &TFMain::clearRecent);
+    file->addSeparator()->setObjectName(QStringLiteral("RecentSeparatorBottom"));
+    connect(addItem(file, "FileExit", QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);
+
+    QMenu* edit = addMenu("Edit1", QStringLiteral("&Edit"));
+    for (const auto& [name, caption, key] : std::initializer_list<std::tuple<const char*, const char*, QKeySequence>>{
+             {"EditCopyQ", "Copy &Question To Clipboard", {}},
+             {"EditCopyA", "Copy &Answer To Clipboard", {}},
+             {"EditCopyBoth", "Copy &Both Question && Answer To Clipboard", {}},
+             {"EditFileInKM", "&Open Current Q&&A File In Kardomat Editor...", QKeySequence(Qt::CTRL | Qt::Key_E)},
+             {"EditFile", "Open Current Q&&A File In &NotePad...", QKeySequence(Qt::CTRL | Qt::Key_T)},
+             {"EditCurrentPair", "&Edit Current Q&&A Pair...", QKeySequence(Qt::CTRL | Qt::Key_A)},
+             {"DeleteCurrentPair", "&Delete Current Q&&A Pair", {}},
+             {"InsertNewPair", "&Insert New Q&&A Pair...", QKeySequence(Qt::CTRL | Qt::Key_I)},
+             {"AddPairAtEnd", "Add New Q&&A &Pair At End Of Deck...", QKeySequence(Qt::CTRL | Qt::Key_L)}})
+        addItem(edit, name, QString::fromLatin1(caption), key)->setProperty("later", true);
+    connect(addItem(edit, "GoToPair", QStringLiteral("&GoTo Pair..."), QKeySequence(Qt::CTRL | Qt::Key_G)),
+            &QAction::triggered, this, &TFMain::goToPair);
+
+    // Hidden commands: not in any menu, their shortcuts act while a deck is open.
+    connect(addItem(nullptr, "EditToggleBrowse", QStringLiteral("&Toggle Browse Mode"), QKeySequence(Qt::CTRL | Qt::Key_B)),
+            &QAction::triggered, this, [this] {
+                if (study_ && p_->shell.deckOpen) study_->toggleBrowse();
+            });
+    connect(addItem(nullptr, "ShowMyAnswer1", QStringLiteral("&Show My Answer"), QKeySequence(Qt::CTRL | Qt::Key_S)),
+            &QAction::triggered, this, [this] {
+                if (study_ && study_->answer()->isVisible() && study_->answer()->myAnswerButton()->isEnabled())
+                    study_->answer()->myAnswerButton()->click();
+            });
+    connect(addItem(nullptr, "ClickHorCButton", QStringLiteral("Click &Hint or Comment Button"),
+                    QKeySequence(Qt::CTRL | Qt::Key_H)),
+            &QAction::triggered, this, &TFMain::clickHintOrComment);
+    connect(addItem(nullptr, "ResetCurrentStats1", QStringLiteral("&Reset Current Stats... "),
+                    QKeySequence(Qt::CTRL | Qt::Key_R)),
+            &QAction::triggered, this, &TFMain::resetStats);
+    for (const auto& [name, caption, key] : std::initializer_list<std::tuple<const char*, const char*, QKeySequence>>{
+             {"ENextPair", "Move To Next Pair In Editor", QKeySequence(Qt::CTRL | Qt::Key_N)},
+             {"EPreviousPair", "Move To Previous Pair In Editor", QKeySequence(Qt::CTRL | Qt::Key_P)},
+             {"MoveToMemo", "&Move To Memo", QKeySequence(Qt::CTRL | Qt::Key_M)}})
+        addItem(nullptr, name, QString::fromLatin1(caption), key)->setEnabled(false);
+    // The pair copy command is not offered; its shortcut says so.
+    connect(addItem(nullptr, "CopyCurrentQAPair1", QStringLiteral("&Copy Current Q&&A Pair..."),
+                    QKeySequence(Qt::CTRL | Qt::Key_D)),
+            &QAction::triggered, this, [this] {
+                if (p_) p_->ui.showMessage("The Copy Pair Function Is Not Available In Kardomat");
+            });
+
+    QMenu* options = addMenu("OptionsMenu", QStringLiteral("&Options"));
+    addItem(options, "Options1", QStringLiteral("&Options"))->setProperty("later", true);
+
+    QMenu* demos = addMenu("Demo1", QStringLiteral("&Demos"));
+    connect(addItem(demos, "DemoQuickTour", QStringLiteral("Quick Tour...")), &QAction::triggered, this, [this] {
+        openDemo(QStringLiteral("Examples/Quick Tour.KDZ"),
+                 QStringLiteral("The opening screen of the Quick Tour plays a brief \"fanfare\" .wav audio file. Please "
+                                "adjust your computer's sound level so that no one is startled when this occurs."),
+                 false);
+    });
+    connect(addItem(demos, "DemoMultiplicationTable", QStringLiteral("Multiplication Table Example...")),
+            &QAction::triggered, this, [this] { openDemo(QStringLiteral("Examples/Multiplication.KDS"), {}, false); });
+    connect(addItem(demos, "DemoStateCapitals", QStringLiteral("World Capitals Example...")), &QAction::triggered,
+            this, [this] { openDemo(QStringLiteral("Examples/WorldCapitals.KDS"), {}, false); });
+    connect(addItem(demos, "DemoSpanishVocabulary", QStringLiteral("Spanish Vocabulary Example...")),
+            &QAction::triggered, this, [this] { openDemo(QStringLiteral("Examples/Spanish.KDS"), {}, false); });
+    addItem(demos, "DemoStateTest", QStringLiteral("Sample Test On World Capitals..."))->setProperty("later", true);
+
+    QMenu* help = addMenu("Help1", QStringLiteral("&Help  "));
+    connect(addItem(help, "HelpContents", QStringLiteral("&Contents"), QKeySequence(Qt::Key_F1)), &QAction::triggered,
+            this, [this] { helpWindow()->showContents(); });
+    connect(addItem(help, "HelpTutorial", QStringLiteral("&Tutorial")), &QAction::triggered, this,
+            [this] { helpWindow()->showTopic(6); });
+    addItem(help, "HelpOpenStartupTips", QStringLiteral("Open &Startup Tips Dialog..."))->setProperty("later", true);
+    connect(addItem(help, "HelpImproveEffectiveness", QStringLiteral("&Make Study More Efficient")),
+            &QAction::triggered, this, [this] { helpWindow()->showTopic(51); });
+    connect(addItem(help, "HelpHelp", QStringLiteral("&How To Use Help")), &QAction::triggered, this,
+            [this] { helpWindow()->showHelpOnHelp(); });
+    help->addSeparator();
+    connect(addItem(help, "HelpVisitWebSite", QStringLiteral("&Visit The Kardomat Web Site...")), &QAction::triggered,
+            this, [this] { openLink(kHomePage, webFailure()); });
+    connect(addItem(help, "HelpTechSupport", QStringLiteral("&E-mail Tech Support...")), &QAction::triggered, this,
+            [this] {
+                openLink(std::string("mailto:") + kSupportAddress + "?subject=Support%20Request",
+                         std::string("Kardomat Cannot Automatically Access Your E-mail Client.  Please E-mail Your "
+                                     "Support Request To ") +
+                             kSupportAddress + ".");
+            });
+    connect(addItem(help, "HelpDownloadStudyDecks", QStringLiteral("&Download Free Study Decks...")),
+            &QAction::triggered, this, [this] { openLink(kStudyDecksPage, webFailure()); });
+    connect(addItem(help, "HelpDownloadAdditionalSkins", QStringLiteral("Download Additional S&kins...")),
+            &QAction::triggered, this, [this] { openLink(kSkinsPage, webFailure()); });
+    connect(addItem(help, "HelpCheckVersion", QStringLiteral("Check &For Latest Version...")), &QAction::triggered,
+            this, [this] { openLink(kVersionPage, webFailure()); });
+    connect(addItem(help, "HelpUpdateEmail", QStringLiteral("&Update My Email Address...")), &QAction::triggered,
+            this, [this] {
+                openLink(std::string("mailto:") + kSalesAddress + "?subject=E-mail%20Update%20Request",
+                         std::string("Kardomat Cannot Automatically Access Your E-mail Client.  Please E-mail Your "
+                                     "E-mail Update Request To ") +
+                             kSalesAddress + ".");
+            });
+    help->addSeparator();
+    connect(addItem(help, "HelpAbout", QStringLiteral("&About...")), &QAction::triggered, this, &TFMain::showAbout);
+
+    // Shown only while a test deck is open.
+    QAction* endTest = new QAction(QStringLiteral("Save Results && E&xit Test"), this);
+    endTest->setObjectName(QStringLiteral("SaveTestExit1"));
+    menuBar()->addAction(endTest);
+    actions_[endTest->objectName()] = endTest;
+    connect(endTest, &QAction::triggered, this, [this] {
+        action("FileExitQA")->setEnabled(true);
+        if (study_) study_->question()->close();
+    });
+}
+
+void TFMain::buildSpeedButtons() {
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("ToolPanel"));
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(4, 4, 4, 4);
+    const struct {
+        const char* name;
+        const char* text;
+        const char* hint;
+        const char* acts;
+    } buttons[] = {
+        {"SBFileOpen", "Open", "Open existing Kardomat file...", "FileOpen"},
+        {"SBFileNew", "New", "Create new Kardomat source (.KDS) file...", "FileNew"},
+        {"SBFileSave", "Save As", "Save the open deck under a new name...", "FileSaveAs"},
+        {"SBEditCurrentPair", "Edit", "Edit current Kardomat file...", "EditCurrentPair"},
+        {"SBInsertPair", "Insert", "Insert pair after this pair...", "InsertNewPair"},
+        {"SBInsertAtEnd", "Add At End", "Insert pair at end of deck...", "AddPairAtEnd"},
+        {"SBReplayIntro", "Introduction", "Redisplay Introduction...", nullptr},
+    };
+    for (const auto& b : buttons) {
+        auto* button = new QToolButton(panel);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setText(QString::fromLatin1(b.text));
+        button->setToolTip(QString::fromLatin1(b.hint));
+        button->setProperty("hint", QString::fromLatin1(b.hint));
+        button->setAutoRaise(true);
+        row->addWidget(button);
+        buttons_[button->objectName()] = button;
+        if (b.acts) {
+            QAction* acts = action(QString::fromLatin1(b.acts));
+            connect(button, &QToolButton::clicked, acts, &QAction::trigger);
+        }
+    }
+    connect(speedButton(QStringLiteral("SBReplayIntro")), &QToolButton::clicked, this, [this] {
+        if (!p_ || !p_->shell.deckOpen) return;
+        showIntro(*p_);
+        if (study_->answer()->isVisible())
+            study_->answer()->activateWindow();
+        else
+            study_->showQuestion();
+    });
+    row->addStretch(1);
+    setCentralWidget(panel);
+}
+
+void TFMain::setNoDeckMenus() {
+    for (const char* name : {"FileSaveAs", "FileStatistics", "FileExitQA"}) action(QString::fromLatin1(name))->setEnabled(false);
+    menu(QStringLiteral("Edit1"))->setEnabled(false);
+    menu(QStringLiteral("OptionsMenu"))->setEnabled(false);
+    for (QMenu* m : {menu(QStringLiteral("File1")), menu(QStringLiteral("Edit1")), menu(QStringLiteral("OptionsMenu")),
+                     menu(QStringLiteral("Demo1")), menu(QStringLiteral("Help1"))})
+        m->menuAction()->setVisible(true);
+    action(QStringLiteral("SaveTestExit1"))->setVisible(false);
+    for (const auto& [name, button] : buttons_) button->setVisible(true);
+    for (const char* name : {"SBFileSave", "SBEditCurrentPair", "SBInsertPair", "SBInsertAtEnd", "SBReplayIntro"})
+        speedButton(QString::fromLatin1(name))->setEnabled(false);
+    for (const char* name : {"SBFileOpen", "SBFileNew"}) speedButton(QString::fromLatin1(name))->setEnabled(true);
+    // Hidden commands act while a deck is open (their menu, Edit, is enabled).
+    for (const char* name : {"EditToggleBrowse", "ShowMyAnswer1", "ClickHorCButton", "ResetCurrentStats1", "GoToPair"})
+        action(QString::fromLatin1(name))->setEnabled(false);
+    // Entries whose windows come later stay disabled.
+    for (const auto& [name, item] : actions_)
+        if (item->property("later").toBool()) item->setEnabled(false);
+    // A demo whose deck is missing cannot be chosen.
+    if (p_)
+        for (const auto& [name, file] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"DemoQuickTour", "Examples/Quick Tour.KDZ"},
+                 {"DemoMultiplicationTable", "Examples/Multiplication.KDS"},
+                 {"DemoStateCapitals", "Examples/WorldCapitals.KDS"},
+                 {"DemoSpanishVocabulary", "Examples/Spanish.KDS"}})
+            action(QString::fromLatin1(name))
+                ->setEnabled(findNoCase(joinPath(p_->folders.programDir, file)).has_value());
+}
+
+void TFMain::deckMenusChanged() {
+    // Called when a deck has been loaded (just before it counts as open).
+    if (!p_ || !p_->deck.pairStore) {
+        setNoDeckMenus();
+        return;
+    }
+    const DeckKind kind = p_->shell.deckKind;
+    setNoDeckMenus();
+    if (kind == DeckKind::Test) {
+        for (QMenu* m : {menu(QStringLiteral("File1")), menu(QStringLiteral("Edit1")), menu(QStringLiteral("OptionsMenu")),
+                         menu(QStringLiteral("Demo1")), menu(QStringLiteral("Help1"))})
+            m->menuAction()->setVisible(false);
+        action(QStringLiteral("SaveTestExit1"))->setVisible(true);
+        for (const auto& [name, button] : buttons_) button->setVisible(false);
+        return;
+    }
+    const bool source = kind == DeckKind::Source;
+    action(QStringLiteral("FileSaveAs"))->setEnabled(source);
+    action(QStringLiteral("FileExitQA"))->setEnabled(true);
+    menu(QStringLiteral("Edit1"))->setEnabled(true);
+    for (const char* name : {"EditToggleBrowse", "ShowMyAnswer1", "ClickHorCButton", "ResetCurrentStats1", "GoToPair"})
+        action(QString::fromLatin1(name))->setEnabled(true);
+    speedButton(QStringLiteral("SBFileSave"))->setEnabled(source);
+    const std::string intro =
+        upperFileName(p_->deck.sourcePath.substr(0, p_->deck.sourcePath.size() < 3 ? 0 : p_->deck.sourcePath.size() - 3) +
+                      "INT");
+    speedButton(QStringLiteral("SBReplayIntro"))->setEnabled(findNoCase(intro).has_value());
+}
+
+void TFMain::applyStartupSettings() {
+    if (!p_) return;
+    const AppSettings& app = p_->app;
+    // The skin, unless there is none.
+    if (QString::fromStdString(app.MainSkin) != kNoSkin)
+        skins_->useSkin(skinFolder(QString::fromStdString(p_->folders.programDir)), QString::fromStdString(app.MainSkin));
+    else
+        skins_->deactivate();
+    if (study_) study_->faceColour = skins_->isActive() ? skins_->faceColor() : QColor();
+    for (const auto& [name, button] : buttons_) button->setToolTip(p_->settings.EnableTips == 1 ? button->property("hint").toString() : QString());
+    // The main window's font.
+    QFont font(QString::fromStdString(app.WFontName));
+    font.setPointSize(std::max(1, app.WFontSize));
+    const FontStyles styles = parseFontStyle(app.WFontStyle);
+    font.setBold(styles.bold);
+    font.setItalic(styles.italic);
+    font.setUnderline(styles.underline);
+    font.setStrikeOut(styles.strikeOut);
+    setFont(font);
+    setNoDeckMenus();
+    setWindowTitle(QString::fromUtf8(kProgramTitle));
+    // Its place: a left edge or top stored beyond the screen comes back to 10.
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1280, 1024);
+    const int left = app.MainLeft > screen.width() - 50 ? 10 : app.MainLeft;
+    const int top = app.MainTop > screen.height() - 50 ? 10 : app.MainTop;
+    move(left, top);
+    resize(app.MainWidth, app.MainHeight);
+    rebuildRecentMenu();
+}
+
+void TFMain::openCommandLineDecks(const std::vector<std::string>& params) {
+    if (!p_) return;
+    for (const std::string& param : deckParameters(params)) {
+        const std::string path = resolveDeckParameter(param);
+        if (!path.empty()) recentFileOpened(path);
+        // A path that came out empty fails in the opening with its message.
+        openDeck(path.empty() ? param : path);
+    }
+}
+
+HelpWindow* TFMain::helpWindow() {
+    if (!help_) {
+        const QString programDir = p_ ? QString::fromStdString(p_->folders.programDir) : QApplication::applicationDirPath();
+        help_ = std::make_unique<HelpWindow>(helpFolder(programDir));
+    }
+    return help_.get();
+}
+
+bool TFMain::isStudying() const {
+    return study_ && (study_->question()->isVisible() || study_->answer()->isVisible());
+}
+
+void TFMain::bringToFront() {
+    QWidget* front = this;
+    if (study_ && study_->answer()->isVisible())
+        front = study_->answer();
+    else if (study_ && study_->question()->isVisible())
+        front = study_->question();
+    if (front->isMinimized()) front->showNormal();
+    front->raise();
+    front->activateWindow();
 }
 
 void TFMain::openDeck(const std::string& path) {
@@ -39,7 +429,156 @@ void TFMain::closeDeckCommand() {
     if (!p_ || !p_->shell.deckOpen) return;
     closeDeck(*p_);
     if (study_) study_->hideAll();
-    setWindowTitle(QString::fromUtf8(kProgramTitle));
+    setApplicationTitle({});
+    setNoDeckMenus();
+}
+
+std::string TFMain::startFolder(bool forOpen) const {
+    if (!p_) return {};
+    if (p_->app.UseLastOpenDIR == 1) {
+        RecentFileList list(p_->appFile, p_->app.UsedFilePath);
+        list.load();
+        const std::string folder = folderPart(p_->app.UsedFilePath[0]);
+        if (!forOpen || (!folder.empty() && folderExists(folder))) return folder;
+    } else if (p_->app.UseStartDIR == 1) {
+        return p_->app.StartDIR;
+    } else {
+        return {};
+    }
+    return joinPath(p_->folders.programDir, "Examples");
+}
+
+void TFMain::fileOpen() {
+    if (!p_) return;
+    const std::optional<std::string> chosen = fileDialog(
+        QStringLiteral("Open Kardomat File"),
+        QStringLiteral("Source files (*.kds *.KDS);;Study files (*.kdz *.KDZ);;Test files (*.kdt *.KDT);;"
+                       "All Kardomat files (*.kds *.kdt *.kdz *.KDS *.KDT *.KDZ)"),
+        QString::fromStdString(startFolder(true)), true);
+    if (!chosen) return;
+    openDeck(*chosen);
+}
+
+void TFMain::fileNew() {
+    if (!p_) return;
+    closeDeckCommand();
+    const QString folder = QString::fromStdString(startFolder(false));
+    const std::optional<std::string> made = createNewDeck(p_->ui, [this, folder] {
+        return fileDialog(QStringLiteral("Create New .KDS File"), QStringLiteral("Source files (*.kds *.KDS)"), folder,
+                          false);
+    });
+    if (!made) return;
+    recentFileOpened(*made);
+    DeckSettings& s = p_->settings;
+    s.LowRange = 1;
+    s.HighRange = 3;
+    s.RangeName.clear();
+    s.SelectedRangeString.clear();
+    s.UseNamedRange = 3;
+    openDeck(*made);
+    // Opening it in the editor comes with the editor.
+}
+
+void TFMain::fileSaveAs() {
+    if (!p_ || !p_->shell.deckOpen || p_->shell.deckKind != DeckKind::Source) return;
+    const std::string current = p_->deck.openedPath;
+    const QString folder = QString::fromStdString(startFolder(false));
+    const SaveAsTarget target = chooseSaveAsTarget(
+        p_->ui,
+        [this, folder] {
+            return fileDialog(QStringLiteral("Save Current File To New .KDS File"),
+                              QStringLiteral("Source files (*.kds *.KDS)"), folder, false);
+        },
+        current);
+    if (target.action == SaveAsAction::Cancel) return;
+    if (target.action == SaveAsAction::SamePath) {
+        openDeck(current);
+        return;
+    }
+    const int pairs = p_->deck.pairCount;
+    recentFileOpened(target.path);
+    closeDeckCommand();
+    copyDeckFileSet(p_->ui, current, target.path, pairs);
+    openDeck(target.path);
+}
+
+void TFMain::recentFileOpened(const std::string& path) {
+    if (!p_) return;
+    RecentFileList list(p_->appFile, p_->app.UsedFilePath);
+    list.addToTop(path);
+    rebuildRecentMenu();
+}
+
+void TFMain::rebuildRecentMenu() {
+    RecentMenu shown;
+    if (p_) {
+        RecentFileList list(p_->appFile, p_->app.UsedFilePath);
+        shown = list.rebuild();
+    }
+    for (int slot = 1; slot <= RecentFileList::kSlots; ++slot) {
+        QAction* item = action(QStringLiteral("UsedFile%1").arg(slot));
+        const RecentMenuItem& entry = shown.items[std::size_t(slot - 1)];
+        item->setVisible(entry.visible);
+        item->setText(fromBytes(entry.caption));
+    }
+    action(QStringLiteral("ClearUsedFile"))->setVisible(shown.showClear);
+    for (QAction* separator : menu(QStringLiteral("File1"))->actions())
+        if (separator->objectName().startsWith(QStringLiteral("RecentSeparator"))) separator->setVisible(shown.showClear);
+}
+
+void TFMain::chooseRecent(int slot) {
+    if (!p_) return;
+    closeDeckCommand();
+    RecentFileList list(p_->appFile, p_->app.UsedFilePath);
+    const std::optional<std::string> path = list.choose(slot, p_->ui);
+    rebuildRecentMenu();
+    if (path) openDeck(*path);
+}
+
+void TFMain::clearRecent() {
+    if (!p_) return;
+    RecentFileList list(p_->appFile, p_->app.UsedFilePath);
+    if (list.confirmClear(p_->ui)) rebuildRecentMenu();
+}
+
+void TFMain::openDemo(const QString& file, const QString& notice, bool noticeOnlyWhenPresent) {
+    if (!p_) return;
+    closeDeckCommand();
+    const std::optional<std::string> path = findNoCase(joinPath(p_->folders.programDir, file.toStdString()));
+    if (!notice.isEmpty() && (path || !noticeOnlyWhenPresent)) p_->ui.showMessage(notice.toStdString());
+    if (path) openDeck(*path);
+}
+
+void TFMain::goToPair() {
+    if (!study_ || !p_->shell.deckOpen) return;
+    if (study_->answer()->isVisible()) study_->answer()->dismiss();
+    study_->question()->goToPair();
+    if (!study_->question()->isVisible()) study_->showQuestion();
+}
+
+void TFMain::clickHintOrComment() {
+    if (!study_ || !p_->shell.deckOpen) return;
+    if (study_->answer()->isVisible())
+        study_->answer()->nextComment();
+    else if (study_->question()->hintButton()->isVisible())
+        study_->question()->nextHint();
+}
+
+void TFMain::resetStats() {
+    if (!study_ || !p_->shell.deckOpen) return;
+    emit study_->question()->statusPanel()->resetRequested();
+    emit study_->answer()->statusPanel()->resetRequested();
+}
+
+void TFMain::showAbout() {
+    QMessageBox::about(this, QStringLiteral("About Kardomat"),
+                       QStringLiteral("%1\n\nA flash-card study program: decks of question and answer pairs, seven "
+                                      "study modes, pictures, sounds and rich-text pages.")
+                           .arg(QString::fromUtf8(kProgramTitle)));
+}
+
+void TFMain::openLink(const std::string& address, const std::string& failure) {
+    if (!QDesktopServices::openUrl(QUrl(QString::fromStdString(address))) && p_) p_->ui.showMessage(failure);
 }
 
 void TFMain::setBusy(bool busy) {
@@ -51,12 +590,11 @@ void TFMain::setBusy(bool busy) {
         QApplication::restoreOverrideCursor();
 }
 
-void TFMain::recentFileOpened(const std::string&) {}
-
-void TFMain::deckMenusChanged() {}
-
 void TFMain::setApplicationTitle(const std::string& title) {
-    setWindowTitle(QString::fromUtf8(kProgramTitle) + QStringLiteral(" - ") + QString::fromStdString(title));
+    // The application's title: the deck's file name, "Kardomat" without a
+    // deck. The main window's caption stays the program title.
+    applicationTitle_ = title.empty() ? QString::fromUtf8(kProgramName) : fromBytes(title);
+    setWindowIconText(applicationTitle_);
 }
 
 void TFMain::showIntroduction(const std::string&) {}
@@ -74,7 +612,32 @@ void TFMain::closeStudyWindows() {
 }
 
 void TFMain::closeEvent(QCloseEvent* event) {
+    if (p_ && p_->shell.deckLoading) {
+        event->ignore();
+        return;
+    }
+    if (p_ && p_->shell.deckOpen && p_->shell.deckKind == DeckKind::Test) {
+        // Closing the question window ends the test.
+        if (study_) study_->question()->close();
+        event->ignore();
+        return;
+    }
+    if (p_) {
+        const QRect screen = this->screen() ? this->screen()->geometry() : QRect(0, 0, 1280, 1024);
+        MainWindowPlace place;
+        place.left = x();
+        place.top = y();
+        place.width = width();
+        place.height = height();
+        place.screenWidth = screen.width();
+        place.screenHeight = screen.height();
+        writeAppSettingsOnClose(p_->appFile, p_->app, place);
+    }
     closeDeckCommand();
+    if (p_ && p_->app.AllowMulti == 0) {
+        deleteTree(systemTempFolder(p_->folders));
+        deleteTree(programTempFolder(p_->folders));
+    }
     event->accept();
     QApplication::quit();
 }

@@ -1,31 +1,70 @@
 #pragma once
-// TFMain: the main window. It holds only the menus and tool buttons; studying
-// happens in the question and answer windows, editing in the editor window.
-// It is the core's view of the windows (ShellView): the core asks it to show
-// the question window, to close the study windows and to set the title.
+// TFMain: the main window. It holds only the menus and the tool panel of
+// speed buttons; studying happens in the question and answer windows,
+// editing in the editor window. Each command is handed to the part of the
+// program that owns it. It is also the core's view of the windows
+// (ShellView): the core asks it to show the question window, to close the
+// study windows, to set the title and to rebuild the menus.
 
 #include "shell/shell_view.h"
 
 #include <QMainWindow>
 
+#include <functional>
+#include <optional>
+
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+class QAction;
+class HelpWindow;
+class SkinData;
+class QMenu;
+class QToolButton;
 struct Program;
 class StudyWindows;
 
 class TFMain : public QMainWindow, public ShellView {
     Q_OBJECT
 public:
-    /// Without a program the window only shows its title and menu bar.
+    /// Without a program the window only shows its title, menus and buttons.
     explicit TFMain(Program* program = nullptr, QWidget* parent = nullptr);
     ~TFMain() override;
 
-    /// Opens the deck at `path` (closing the one open) and starts studying it.
+    /// Opens the deck at `path` (closing the one open) as a new run.
     void openDeck(const std::string& path);
-    /// Closes the open deck (the exit-deck command), writing what a close writes.
+    /// "Exit This Q&A File": closes the open deck, writing what a close writes.
     void closeDeckCommand();
+    /// What the window does when it first shows: the skin, the font, its place
+    /// (pulled back when stored off the screen) and the recent files menu.
+    void applyStartupSettings();
+    /// Opens the decks named on the command line (switches left out), each
+    /// put at the top of the recent files list first.
+    void openCommandLineDecks(const std::vector<std::string>& params);
+    SkinData& skins() { return *skins_; }
+    /// The help window, made when first asked for.
+    HelpWindow* helpWindow();
+    /// A study window is showing (what another copy is told).
+    bool isStudying() const;
+    /// Brings the program to the front: the study window on show, else this
+    /// window (restored when minimised).
+    void bringToFront();
     StudyWindows* studyWindows() const { return study_.get(); }
+    /// The application's title: the open deck's file name, else "Kardomat".
+    QString applicationTitle() const { return applicationTitle_; }
+
+    /// The menu item or hidden command of that name ("FileOpen", "UsedFile3",
+    /// "EditToggleBrowse" ...); null for an unknown name.
+    QAction* action(const QString& name) const;
+    QMenu* menu(const QString& name) const;
+    QToolButton* speedButton(const QString& name) const;
+
+    /// The file dialogs; tests replace them.
+    std::function<std::optional<std::string>(const QString& title, const QString& filter, const QString& folder,
+                                             bool mustExist)>
+        fileDialog;
 
     // ShellView
     void setBusy(bool busy) override;
@@ -42,7 +81,33 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void buildMenus();
+    void buildSpeedButtons();
+    QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key = {});
+    void setNoDeckMenus();
+
+    // Commands.
+    void fileOpen();
+    void fileNew();
+    void fileSaveAs();
+    void chooseRecent(int slot);
+    void clearRecent();
+    void rebuildRecentMenu();
+    void openDemo(const QString& file, const QString& notice, bool noticeOnlyWhenPresent);
+    void goToPair();
+    void clickHintOrComment();
+    void resetStats();
+    void showAbout();
+    void openLink(const std::string& address, const std::string& failure);
+    std::string startFolder(bool forOpen) const;
+
     Program* p_;
     std::unique_ptr<StudyWindows> study_;
+    std::unique_ptr<SkinData> skins_;
+    std::unique_ptr<HelpWindow> help_;
+    std::map<QString, QAction*> actions_;
+    std::map<QString, QMenu*> menus_;
+    std::map<QString, QToolButton*> buttons_;
+    QString applicationTitle_ = QStringLiteral("Kardomat");
     bool busy_ = false;
 };

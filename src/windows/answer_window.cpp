@@ -192,7 +192,8 @@ void TFAnswer::present() {
     // 1. Looks; the deck's folder is the working folder.
     if (w_.enableExitDeck) w_.enableExitDeck(true);
     if (!p_.deck.deckFolder.empty()) QDir::setCurrent(QString::fromStdString(p_.deck.deckFolder));
-    status_->setLook(w_.mainFont(), palette().color(QPalette::Button), p_.app.AllowColorCoding == 1);
+    status_->setLook(w_.mainFont(), w_.faceColour.isValid() ? w_.faceColour : palette().color(QPalette::Button),
+                     p_.app.AllowColorCoding == 1);
     if (answerFirst)
         pane_->setTextLook(deckFont(s.QFontName, s.QFontSize, s.QFontStyle), deckColour(s.QFontColor),
                            deckColour(s.QCurBkGndColor), s.Center == 1);

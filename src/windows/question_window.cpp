@@ -289,7 +289,8 @@ void TFQuestion::rebuild() {
     if (!p_.deck.deckFolder.empty()) QDir::setCurrent(QString::fromStdString(p_.deck.deckFolder));
 
     // 2., 3. Looks.
-    status_->setLook(w_.mainFont(), palette().color(QPalette::Button), p_.app.AllowColorCoding == 1);
+    status_->setLook(w_.mainFont(), w_.faceColour.isValid() ? w_.faceColour : palette().color(QPalette::Button),
+                     p_.app.AllowColorCoding == 1);
     const QFont questionFont = deckFont(s.QFontName, s.QFontSize, s.QFontStyle);
     const QFont answerFont = deckFont(s.AFontName, s.QFontSize, s.AFontStyle);
     pane_->setTextLook(questionFont, deckColour(s.QFontColor), deckColour(s.QCurBkGndColor), s.Center == 1);

@@ -8,6 +8,7 @@
 #include "study/notes.h"
 #include "study/study_session.h"
 
+#include <QColor>
 #include <QFont>
 #include <QObject>
 #include <QString>
@@ -69,6 +70,9 @@ public:
     std::string mediaDownloadPage;
     /// The application's font for the status fields and small windows.
     QFont mainFont() const;
+    /// The active skin's face colour for the status fields; invalid without a
+    /// skin (the plain button colour is used).
+    QColor faceColour;
 
     /// Puts the files of the side on show into a window: its picture (or the
     /// picture shown with every text-only side), its rich-text page over the
