@@ -25,7 +25,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -252,8 +254,15 @@ void TFMain::buildMenus() {
 }
 
 void TFMain::buildSpeedButtons() {
-    auto* panel = new QWidget(this);
+    // The tool panel runs along the top; the rest of the window is background.
+    auto* area = new QWidget(this);
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new QFrame(area);
     panel->setObjectName(QStringLiteral("ToolPanel"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    column->addWidget(panel);
+    column->addStretch(1);
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(4, 4, 4, 4);
     const struct {
@@ -293,7 +302,7 @@ void TFMain::buildSpeedButtons() {
             study_->showQuestion();
     });
     row->addStretch(1);
-    setCentralWidget(panel);
+    setCentralWidget(area);
 }
 
 void TFMain::setNoDeckMenus() {

@@ -97,6 +97,30 @@ private slots:
         QVERIFY(std::filesystem::exists(s.dir.file("Birds.KDD")));
     }
 
+    void menuStatesForPackagedAndTestDecks() {
+        Shell s;
+        s.main->openDeck(s.deck("Birds.KDS"));
+        // Packaged and test decks open with their own issue; their menu states
+        // are set from the kind of the deck that was loaded.
+        s.program.shell.deckKind = DeckKind::Packaged;
+        s.main->deckMenusChanged();
+        QVERIFY(!s.enabled("FileSaveAs") && s.enabled("FileExitQA"));
+        QVERIFY(!s.main->speedButton(QStringLiteral("SBFileSave"))->isEnabled());
+        QVERIFY(s.main->menu(QStringLiteral("Edit1"))->isEnabled());
+        QVERIFY(!s.visible("SaveTestExit1"));
+
+        s.program.shell.deckKind = DeckKind::Test;
+        s.main->deckMenusChanged();
+        QVERIFY(s.visible("SaveTestExit1"));
+        for (const char* name : {"File1", "Edit1", "OptionsMenu", "Demo1", "Help1"})
+            QVERIFY(!s.main->menu(QString::fromLatin1(name))->menuAction()->isVisible());
+        QVERIFY(s.main->speedButton(QStringLiteral("SBFileOpen"))->isHidden());
+        s.program.shell.deckKind = DeckKind::Source;
+        s.main->closeDeckCommand();
+        QVERIFY(s.main->menu(QStringLiteral("File1"))->menuAction()->isVisible());
+        QVERIFY(!s.visible("SaveTestExit1"));
+    }
+
     void recentFilesAddMoveAndDropTheTenth() {
         Shell s;
         QVERIFY(!s.visible("UsedFile1") && !s.visible("ClearUsedFile"));
