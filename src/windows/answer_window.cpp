@@ -6,6 +6,7 @@
 #include "study/window_texts.h"
 #include "windows/question_window.h"
 #include "windows/status_panel.h"
+#include "windows/study_frame.h"
 #include "windows/study_look.h"
 #include "windows/study_pane.h"
 #include "windows/study_windows.h"
@@ -47,23 +48,14 @@ QToolButton* TFAnswer::addSpeedButton(QWidget* panel, const char* name, const ch
 }
 
 void TFAnswer::build() {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    status_ = new StatusPanel(QStringLiteral("PANumber"), this);
     sbComment_ = speedButton(this, "SBComment", QStringLiteral("Comment"), QStringLiteral("Show A Comment"));
     sbShowMyAnswer_ = speedButton(this, "SBShowMyAnswer", QStringLiteral("My Answer"), QStringLiteral("Show MY Answer"));
-    status_->addButton(sbComment_);
-    status_->addButton(sbShowMyAnswer_);
-    column->addWidget(status_);
-
-    pane_ = new StudyPane(this);
-    column->addWidget(pane_, 1);
-
-    player_ = new MediaPlayerBar(this);
-    player_->setObjectName(QStringLiteral("MP2"));
-    panels_ = new QStackedWidget(this);
+    const StudyFrame frame = buildStudyFrame(this, QStringLiteral("PANumber"), QStringLiteral("MP2"), sbComment_,
+                                             sbShowMyAnswer_);
+    status_ = frame.status;
+    pane_ = frame.pane;
+    player_ = frame.player;
+    panels_ = frame.panels;
 
     // Two rows of buttons, so that the long captions fit the narrowest window.
     dePanel_ = new QWidget(panels_);
@@ -107,12 +99,6 @@ void TFAnswer::build() {
     br->addWidget(addButton(brPanel_, "BBReturnToQuestion", "&Return To Question"));
     br->addStretch(1);
     panels_->addWidget(brPanel_);
-
-    auto* bottom = new QHBoxLayout;
-    bottom->setContentsMargins(6, 0, 6, 6);
-    bottom->addWidget(panels_, 1);
-    bottom->addWidget(player_, 0, Qt::AlignBottom);
-    column->addLayout(bottom);
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));

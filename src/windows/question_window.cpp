@@ -8,6 +8,7 @@
 #include "util/folders.h"
 #include "windows/answer_window.h"
 #include "windows/status_panel.h"
+#include "windows/study_frame.h"
 #include "windows/study_look.h"
 #include "windows/study_pane.h"
 #include "windows/study_windows.h"
@@ -59,26 +60,14 @@ TFQuestion::TFQuestion(StudyWindows& windows)
 TFQuestion::~TFQuestion() = default;
 
 void TFQuestion::build() {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    status_ = new StatusPanel(QStringLiteral("PQNumber"), this);
     sbHint_ = speedButton(this, "SBHint", QStringLiteral("Hint"), QStringLiteral("Show A Hint"));
     sbToggleBrowse_ = speedButton(this, "SBToggleBrowse", QStringLiteral("Browse"), QStringLiteral("Toggle Browse Mode"));
-    status_->addButton(sbHint_);
-    status_->addButton(sbToggleBrowse_);
-    column->addWidget(status_);
-
-    pane_ = new StudyPane(this);
-    column->addWidget(pane_, 1);
-
-    player_ = new MediaPlayerBar(this);
-    player_->setObjectName(QStringLiteral("MP1"));
-    auto* bottom = new QHBoxLayout;
-    bottom->setContentsMargins(6, 0, 6, 6);
-    panels_ = new QStackedWidget(this);
-    panels_->setObjectName(QStringLiteral("AnswerPanels"));
+    const StudyFrame frame =
+        buildStudyFrame(this, QStringLiteral("PQNumber"), QStringLiteral("MP1"), sbHint_, sbToggleBrowse_);
+    status_ = frame.status;
+    pane_ = frame.pane;
+    player_ = frame.player;
+    panels_ = frame.panels;
 
     dePanel_ = new QWidget(panels_);
     dePanel_->setObjectName(QStringLiteral("DE"));
@@ -95,9 +84,6 @@ void TFQuestion::build() {
     panels_->addWidget(buildBlanksPanel());
     panels_->addWidget(buildBrowsePanel());
     panels_->addWidget(buildTimedPanel());
-    bottom->addWidget(panels_, 1);
-    bottom->addWidget(player_, 0, Qt::AlignBottom);
-    column->addLayout(bottom);
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
