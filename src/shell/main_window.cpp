@@ -620,6 +620,24 @@ void TFMain::closeStudyWindows() {
     if (study_) study_->hideAll();
 }
 
+void TFMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    // Restored from the task bar: the study window comes back with it.
+    if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized)) onRestore();
+}
+
+void TFMain::onRestore() {
+    if (!p_ || !p_->shell.deckOpen || !study_) return;
+    QWidget* window = study_->answer()->isVisible() ? static_cast<QWidget*>(study_->answer())
+                                                    : static_cast<QWidget*>(study_->question());
+    if (window->isMinimized()) window->showNormal();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 void TFMain::closeEvent(QCloseEvent* event) {
     if (p_ && p_->shell.deckLoading) {
         event->ignore();

@@ -77,8 +77,13 @@ public:
     void closeEditor() override;
     void closeStudyWindows() override;
 
+    /// The program was restored from the task bar: the study window on show
+    /// (the answer window when it shows, else the question window) comes back.
+    void onRestore();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildMenus();

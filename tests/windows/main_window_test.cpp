@@ -189,6 +189,15 @@ private slots:
         QCOMPARE(s.program.currentPair, 4);
     }
 
+    void restoringTheProgramBringsBackTheStudyWindow() {
+        Shell s;
+        s.main->openDeck(s.deck("Birds.KDS"));
+        s.main->studyWindows()->question()->showMinimized();
+        s.main->onRestore();
+        QVERIFY(!s.main->studyWindows()->question()->isMinimized());
+        QVERIFY(s.main->studyWindows()->question()->isVisible());
+    }
+
     void demosOpenTheBundledDecks() {
         Shell s;
         s.dir.write("prog/Examples/Spanish.KDS", fixture("mixed.KDS"));
