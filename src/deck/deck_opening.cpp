@@ -24,16 +24,27 @@ std::string extensionOf(const std::string& path) {
     return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
-std::string withoutLastFour(const std::string& path) { return path.substr(0, path.size() >= 4 ? path.size() - 4 : 0); }
+}  // namespace
+
+std::string deckBasePath(const std::string& deckPath) {
+    return deckPath.substr(0, deckPath.size() >= 4 ? deckPath.size() - 4 : 0);
+}
+
+std::string deckIntroPath(const std::string& deckPath) {
+    if (deckPath.size() < 3) return {};
+    return upperFileName(deckPath.substr(0, deckPath.size() - 3) + "INT");
+}
+
+namespace {
 
 // The per-student records file of the deck at `path` for `id`.
 std::string studentRecordsPath(const Program& p, const std::string& path, const std::string& id) {
     if (p.app.StoreLocal == 1) {
         const std::string data = joinPath(p.folders.programDir, "Data");
         forceFolders(data);
-        return joinPath(data, fileNameOf(withoutLastFour(path)) + id + ".KDD");
+        return joinPath(data, fileNameOf(deckBasePath(path)) + id + ".KDD");
     }
-    return withoutLastFour(path) + id + ".KDD";
+    return deckBasePath(path) + id + ".KDD";
 }
 
 // The student ID dialogue. False when the user abandoned the opening.
@@ -217,9 +228,8 @@ void initKDSFile(Program& p) {
 }
 
 void showIntro(Program& p) {
-    const std::string& source = p.deck.sourcePath;
-    if (source.size() < 3) return;
-    const std::string intro = upperFileName(source.substr(0, source.size() - 3) + "INT");
+    const std::string intro = deckIntroPath(p.deck.sourcePath);
+    if (intro.empty()) return;
     if (const auto found = findNoCase(intro); found && fileExists(*found)) p.view->showIntroduction(*found);
 }
 

@@ -22,8 +22,16 @@ std::string deckDataPath(const std::string& deckPath);
 /// starts. Any failure leaves no deck open.
 void initKDSFile(Program& program);
 
-/// Shows the deck's introduction (the source path with "INT" for its last
-/// three characters) when that file exists.
+/// A deck's path without its last four characters (the dot and the
+/// extension): the start of the names of its pair and per-student files.
+std::string deckBasePath(const std::string& deckPath);
+
+/// A deck's introduction file: its path with "INT" for the last three
+/// characters, the file-name part in upper case ("" for a path too short).
+std::string deckIntroPath(const std::string& deckPath);
+
+/// Shows the deck's introduction (deckIntroPath of the source path) when that
+/// file exists.
 void showIntro(Program& program);
 
 /// Chooses the pair to show first and, unless this is the reopen cycle,

@@ -18,11 +18,11 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-// The folder part of a path ("." for a bare file name).
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+// Whether a new file can be made in the folder of `path` (a bare file name
+// is in the current folder).
+bool folderWritableFor(const std::string& path) {
+    const std::string folder = folderOf(path);
+    return isFolderWritable(folder.empty() ? "." : folder);
 }
 
 // A name without any "." (the folders included) is given the deck extension.
@@ -52,19 +52,13 @@ void removeFile(const std::string& path) {
     std::filesystem::remove(path, error);
 }
 
-std::string withoutLastFour(const std::string& path) { return path.substr(0, path.size() < 4 ? 0 : path.size() - 4); }
-
-// The introduction of a deck: its path with "INT" for the last three characters.
-std::string introPath(const std::string& deckPath) {
-    return upperFileName(deckPath.substr(0, deckPath.size() < 3 ? 0 : deckPath.size() - 3) + "INT");
-}
-
 // The per-student records files of a deck: <base> + four characters + ".kdd".
 std::vector<std::string> studentFiles(const std::string& deckPath) {
     std::vector<std::string> found;
-    const std::string base = fileNameOf(withoutLastFour(deckPath));
+    const std::string base = fileNameOf(deckBasePath(deckPath));
+    const std::string folder = folderOf(deckPath);
     std::error_code error;
-    for (std::filesystem::directory_iterator it(folderOf(deckPath), error), end; !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (name.size() != base.size() + 8 || !it->is_regular_file(error)) continue;
         if (equalsNoCase(std::string_view(name).substr(0, base.size()), base) &&
@@ -95,7 +89,7 @@ std::optional<std::string> createNewDeck(UserInterface& ui, const ChooseFile& ch
         const std::optional<std::string> chosen = choose();
         if (!chosen) return std::nullopt;
         const std::string path = withDeckExtension(*chosen);
-        const bool writable = isFolderWritable(folderOf(path));
+        const bool writable = folderWritableFor(path);
         if (!writable)
             ui.messageBox("Write-Protected Disk Warning",
                           writeProtectedText(path, " New Files Cannot Be Written To Read-Only Media."),
@@ -132,7 +126,7 @@ SaveAsTarget chooseSaveAsTarget(UserInterface& ui, const ChooseFile& choose, con
         const std::optional<std::string> chosen = choose();
         if (!chosen) return {};
         const std::string path = withDeckExtension(*chosen);
-        if (!isFolderWritable(folderOf(path))) {
+        if (!folderWritableFor(path)) {
             ui.messageBox("Write-Protected Disk Warning",
                           writeProtectedText(path, " Files Cannot Be Saved To Read-Only Media."),
                           MessageIcon::Information, MessageButtons::Ok);
@@ -167,7 +161,7 @@ void copyDeckFileSet(UserInterface& ui, const std::string& current, const std::s
             removeFile(*stale);
         }
     };
-    copyOrClear(introPath(current), introPath(target));
+    copyOrClear(deckIntroPath(current), deckIntroPath(target));
     for (int n = 1; n <= pairCount; ++n)
         for (char side : {'Q', 'A'})
             for (const char* ext : {"RTF", "WAV", "JPG"})
@@ -181,9 +175,9 @@ void copyDeckFileSet(UserInterface& ui, const std::string& current, const std::s
             " Users. Do You Want To Copy These Files Over To The Newly-named File Set?",
         MessageIcon::Question, MessageButtons::YesNo);
     if (copy != MessageResult::Yes) return;
-    const std::string base = fileNameOf(withoutLastFour(current));
+    const std::string base = fileNameOf(deckBasePath(current));
     for (const std::string& name : students) {
         const std::string id = name.substr(base.size(), 4);
-        copyOver(joinPath(folderOf(current), name), withoutLastFour(target) + id + ".KDD");
+        copyOver(folderOf(current) + name, deckBasePath(target) + id + ".KDD");
     }
 }

@@ -41,12 +41,6 @@ namespace {
 
 QString fromBytes(const std::string& s) { return fromDeckBytes(s); }
 
-// The folder of a path ("" when it has none).
-std::string folderPart(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 }  // namespace
 
 TFMain::TFMain(Program* program, QWidget* parent) : QMainWindow(parent), p_(program) {
@@ -357,10 +351,8 @@ void TFMain::deckMenusChanged() {
     for (const char* name : {"EditToggleBrowse", "ShowMyAnswer1", "ClickHorCButton", "ResetCurrentStats1", "GoToPair"})
         action(QString::fromLatin1(name))->setEnabled(true);
     speedButton(QStringLiteral("SBFileSave"))->setEnabled(source);
-    const std::string intro =
-        upperFileName(p_->deck.sourcePath.substr(0, p_->deck.sourcePath.size() < 3 ? 0 : p_->deck.sourcePath.size() - 3) +
-                      "INT");
-    speedButton(QStringLiteral("SBReplayIntro"))->setEnabled(findNoCase(intro).has_value());
+    const std::string intro = deckIntroPath(p_->deck.sourcePath);
+    speedButton(QStringLiteral("SBReplayIntro"))->setEnabled(!intro.empty() && findNoCase(intro).has_value());
 }
 
 void TFMain::applyStartupSettings() {
@@ -447,7 +439,7 @@ std::string TFMain::startFolder(bool forOpen) const {
     if (p_->app.UseLastOpenDIR == 1) {
         RecentFileList list(p_->appFile, p_->app.UsedFilePath);
         list.load();
-        const std::string folder = folderPart(p_->app.UsedFilePath[0]);
+        const std::string folder = folderOf(p_->app.UsedFilePath[0]);
         if (!forOpen || (!folder.empty() && folderExists(folder))) return folder;
     } else if (p_->app.UseStartDIR == 1) {
         return p_->app.StartDIR;

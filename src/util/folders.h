@@ -29,5 +29,8 @@ bool isReadOnlyFile(const std::string& path);
 /// there is none).
 std::string fileNameOf(const std::string& path);
 
+/// The folder part of a path: up to and with its last "/" ("" when there is none).
+std::string folderOf(const std::string& path);
+
 /// `folder` joined with `name`, with exactly one "/" between them.
 std::string joinPath(const std::string& folder, const std::string& name);
