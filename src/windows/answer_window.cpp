@@ -207,8 +207,12 @@ void TFAnswer::present() {
     // 6., 7. Result pictures and text.
     marked_ = report.verdict != Verdict::UserJudges;
     const bool correct = s_.answerCorrect();
-    image2_->setPixmap(resultPicture(p_.app.ImageSet, true, QString::fromStdString(p_.folders.programDir)));
-    image3_->setPixmap(resultPicture(p_.app.ImageSet, false, QString::fromStdString(p_.folders.programDir)));
+    if (imageSet_ != p_.app.ImageSet) {
+        // Drawn (or read) once per picture set, not for every answer.
+        imageSet_ = p_.app.ImageSet;
+        image2_->setPixmap(resultPicture(imageSet_, true, QString::fromStdString(p_.folders.programDir)));
+        image3_->setPixmap(resultPicture(imageSet_, false, QString::fromStdString(p_.folders.programDir)));
+    }
     // The picture appears with the first tick of the answer clock.
     image2_->setVisible(false);
     image3_->setVisible(false);
@@ -356,28 +360,14 @@ void TFAnswer::closeEvent(QCloseEvent* event) {
 }
 
 void TFAnswer::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) && pane_->textPane()->isVisible()) {
-        pane_->textPane()->setFocus();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!focusTextOnPageKey(*pane_, event)) QWidget::keyPressEvent(event);
 }
 
 void TFAnswer::contextMenuEvent(QContextMenuEvent* event) {
     if (!pane_->geometry().contains(event->pos())) return;
-    QMenu menu(this);
-    menu.addAction(QStringLiteral("&Options"))->setEnabled(false);
-    QAction* mine = menu.addAction(QStringLiteral("&Show MY Answer..."));
-    mine->setEnabled(sbShowMyAnswer_->isEnabled() && sbShowMyAnswer_->isVisible());
-    for (const char* text : {"&Edit Current Q&&A Pair", "&Copy Current Q&&A Pair", "&Delete Current Q&&A Pair"})
-        menu.addAction(QString::fromLatin1(text))->setEnabled(false);
-    QAction* go = menu.addAction(QStringLiteral("&Go To Pair..."));
-    for (const char* text : {"&Insert New Q&&A Pair After This One", "I&nsert New Q&&A Pair At End Of Deck",
-                             "&File Statistics..."})
-        menu.addAction(QString::fromLatin1(text))->setEnabled(false);
-    QAction* chosen = menu.exec(event->globalPos());
-    if (chosen == mine)
-        showMyAnswer();
-    else if (chosen == go)
-        goToPair();
+    switch (runPairMenu(this, event->globalPos(), true, sbShowMyAnswer_->isEnabled() && sbShowMyAnswer_->isVisible())) {
+        case PairMenuChoice::ShowMyAnswer: showMyAnswer(); break;
+        case PairMenuChoice::GoToPair: goToPair(); break;
+        case PairMenuChoice::None: break;
+    }
 }

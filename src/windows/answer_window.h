@@ -97,5 +97,6 @@ private:
     bool commentFlashing_ = false;
     bool marked_ = false;
     bool leaving_ = false;
-    bool shown_ = false;  // an answer is on show (present() ran, leave() not yet)
+    bool shown_ = false;
+    int imageSet_ = -1;  // the picture set Image2 and Image3 hold; -1 before the first show  // an answer is on show (present() ran, leave() not yet)
 };

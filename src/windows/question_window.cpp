@@ -589,24 +589,10 @@ void TFQuestion::closeEvent(QCloseEvent* event) {
 }
 
 void TFQuestion::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) && pane_->textPane()->isVisible()) {
-        pane_->textPane()->setFocus();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!focusTextOnPageKey(*pane_, event)) QWidget::keyPressEvent(event);
 }
 
 void TFQuestion::contextMenuEvent(QContextMenuEvent* event) {
     if (!pane_->geometry().contains(event->pos())) return;
-    QMenu menu(this);
-    // The editor, the options and the statistics come with their own windows;
-    // until then their entries are there but disabled.
-    const char* const later[] = {"&Options", "&Edit Current Q&&A Pair", "&Copy Current Q&&A Pair",
-                                 "&Delete Current Q&&A Pair"};
-    for (const char* text : later) menu.addAction(QString::fromLatin1(text))->setEnabled(false);
-    QAction* go = menu.addAction(QStringLiteral("&Go To Pair..."));
-    for (const char* text : {"&Insert New Q&&A Pair After This One", "I&nsert New Q&&A Pair At End Of Deck",
-                             "&File Statistics..."})
-        menu.addAction(QString::fromLatin1(text))->setEnabled(false);
-    if (menu.exec(event->globalPos()) == go) goToPair();
+    if (runPairMenu(this, event->globalPos(), false, false) == PairMenuChoice::GoToPair) goToPair();
 }

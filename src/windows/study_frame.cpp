@@ -6,8 +6,39 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTextEdit>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+bool focusTextOnPageKey(StudyPane& pane, const QKeyEvent* event) {
+    if (event->key() != Qt::Key_PageUp && event->key() != Qt::Key_PageDown) return false;
+    if (!pane.textPane()->isVisible()) return false;
+    pane.textPane()->setFocus();
+    return true;
+}
+
+PairMenuChoice runPairMenu(QWidget* window, const QPoint& globalPos, bool myAnswerItem, bool myAnswerEnabled) {
+    QMenu menu(window);
+    const auto later = [&menu](const char* text) { menu.addAction(QString::fromLatin1(text))->setEnabled(false); };
+    later("&Options");
+    QAction* mine = nullptr;
+    if (myAnswerItem) {
+        mine = menu.addAction(QStringLiteral("&Show MY Answer..."));
+        mine->setEnabled(myAnswerEnabled);
+    }
+    for (const char* text : {"&Edit Current Q&&A Pair", "&Copy Current Q&&A Pair", "&Delete Current Q&&A Pair"})
+        later(text);
+    QAction* go = menu.addAction(QStringLiteral("&Go To Pair..."));
+    for (const char* text : {"&Insert New Q&&A Pair After This One", "I&nsert New Q&&A Pair At End Of Deck",
+                             "&File Statistics..."})
+        later(text);
+    QAction* chosen = menu.exec(globalPos);
+    if (chosen && chosen == mine) return PairMenuChoice::ShowMyAnswer;
+    if (chosen == go) return PairMenuChoice::GoToPair;
+    return PairMenuChoice::None;
+}
 
 StudyFrame buildStudyFrame(QWidget* window, const QString& numberName, const QString& playerName,
                            QAbstractButton* firstButton, QAbstractButton* secondButton) {

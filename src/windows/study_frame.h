@@ -8,6 +8,8 @@
 
 class MediaPlayerBar;
 class QAbstractButton;
+class QKeyEvent;
+class QPoint;
 class QStackedWidget;
 class QWidget;
 class StatusPanel;
@@ -19,6 +21,19 @@ struct StudyFrame {
     MediaPlayerBar* player = nullptr;
     QStackedWidget* panels = nullptr;  // empty: the window adds its panels
 };
+
+/// Page Up and Page Down put the focus into the text pane when it shows.
+/// True when `event` was such a key and was taken.
+bool focusTextOnPageKey(StudyPane& pane, const QKeyEvent* event);
+
+/// What was chosen in the pop-up menu of a study window's panes.
+enum class PairMenuChoice { None, ShowMyAnswer, GoToPair };
+
+/// Runs the pop-up menu of the panes at `globalPos`: the pair commands of
+/// both windows, "&Show MY Answer..." only in the answer window
+/// (`myAnswerItem`). The entries whose windows come later (options, the
+/// editor's pair commands, statistics) are there but disabled.
+PairMenuChoice runPairMenu(QWidget* window, const QPoint& globalPos, bool myAnswerItem, bool myAnswerEnabled);
 
 /// Lays the frame out in `window`. `numberName` names the pair number field
 /// ("PQNumber", "PANumber"), `playerName` the player ("MP1", "MP2").
