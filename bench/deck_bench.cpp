@@ -1,12 +1,12 @@
 // Loading a deck of 5000 pairs, in small and in large pair mode, and parsing
 // every side of it, next to the time of reading the same file line by line.
 
-#include "deck/deck_closing.h"
+#include "session/deck_closing.h"
 #include "deck/deck_loader.h"
-#include "deck/deck_opening.h"
+#include "session/deck_opening.h"
 #include "study/run_through.h"
 #include "study/selection.h"
-#include "shell/program.h"
+#include "state/program.h"
 #include "util/atomic_file.h"
 #include "util/folders.h"
 

@@ -3,7 +3,7 @@
 // is the deck source file. Every limit of the loaded deck must hold.
 
 #include "deck/deck_loader.h"
-#include "shell/program.h"
+#include "state/program.h"
 #include "util/atomic_file.h"
 #include "util/folders.h"
 

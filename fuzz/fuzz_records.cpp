@@ -3,7 +3,7 @@
 // that read back the same; a key written into a settings file of any bytes
 // must leave those bytes in place and read back as written.
 
-#include "study/study_record.h"
+#include "deck/study_record.h"
 #include "util/profile_file.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "deck/attachments.h"
 
-#include "shell/program.h"
+#include "state/program.h"
 #include "util/file_names.h"
 #include "util/text.h"
 #include "util/user_interface.h"

@@ -3,10 +3,10 @@
 // open at a time; every per-pair array is rebuilt on each load (the editor
 // stores a change by closing the deck and loading it again).
 
-#include "deck/deck_load_result.h"
+#include "settings/deck_load_result.h"
 #include "deck/pair_store.h"
 #include "deck/pair_text.h"
-#include "study/record_store.h"
+#include "deck/record_store.h"
 
 #include <memory>
 #include <string>

@@ -4,7 +4,7 @@
 
 #include "deck/source_lines.h"
 #include "deck/tags.h"
-#include "shell/program.h"
+#include "state/program.h"
 #include "util/atomic_file.h"
 #include "util/encoding.h"
 #include "util/folders.h"

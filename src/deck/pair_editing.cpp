@@ -1,6 +1,6 @@
 #include "deck/pair_editing.h"
 
-#include "shell/program.h"
+#include "state/program.h"
 #include "util/file_names.h"
 #include "util/folders.h"
 #include "util/text.h"

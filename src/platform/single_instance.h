@@ -23,7 +23,7 @@
 // it acts, so a starting copy never waits on a question the running copy asks
 // its user while closing.
 
-#include "shell/app_settings.h"
+#include "settings/app_settings.h"
 #include "util/user_interface.h"
 
 #include <QObject>

@@ -6,7 +6,7 @@
 // (ShellView): the core asks it to show the question window, to close the
 // study windows, to set the title and to rebuild the menus.
 
-#include "shell/shell_view.h"
+#include "state/shell_view.h"
 
 #include <QMainWindow>
 

@@ -1,6 +1,6 @@
 #include "study/answer_check.h"
 
-#include "shell/program.h"
+#include "state/program.h"
 #include "util/text.h"
 
 #include <string>

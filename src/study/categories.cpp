@@ -1,8 +1,8 @@
 #include "study/categories.h"
 
-#include "shell/program.h"
+#include "state/program.h"
 #include "study/leitner.h"
-#include "study/study_record.h"
+#include "deck/study_record.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "study/leitner.h"
 
-#include "deck/deck_closing.h"
-#include "shell/program.h"
+#include "session/deck_closing.h"
+#include "state/program.h"
 #include "study/categories.h"
-#include "study/study_record.h"
+#include "deck/study_record.h"
 #include "util/clock.h"
 
 #include <string>

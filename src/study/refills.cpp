@@ -3,7 +3,7 @@
 
 #include "study/selection.h"
 
-#include "shell/program.h"
+#include "state/program.h"
 
 namespace {
 

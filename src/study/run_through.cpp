@@ -3,8 +3,8 @@
 
 #include "study/run_through.h"
 
-#include "deck/deck_closing.h"
-#include "shell/program.h"
+#include "session/deck_closing.h"
+#include "state/program.h"
 #include "util/folders.h"
 #include "study/selection.h"
 

@@ -1,6 +1,6 @@
 #include "study/study_clocks.h"
 
-#include "deck/deck_settings.h"
+#include "settings/deck_settings.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "study/window_texts.h"
 
 #include "deck/pair_text.h"
-#include "shell/program.h"
+#include "state/program.h"
 #include "study/selection.h"
 #include "util/folders.h"
 #include "util/text.h"

@@ -2,11 +2,11 @@
 // authors and scripts. Messages the core shows go to standard error as
 // "Caption: text"; questions it asks are answered No unless --yes is given.
 
-#include "deck/deck_closing.h"
+#include "session/deck_closing.h"
 #include "deck/deck_loader.h"
-#include "deck/deck_opening.h"
+#include "session/deck_opening.h"
 #include "deck/source_lines.h"
-#include "shell/program.h"
+#include "state/program.h"
 #include "tools/console_ui.h"
 #include "tools/json.h"
 #include "tools/study_command.h"

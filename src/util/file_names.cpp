@@ -23,6 +23,10 @@ std::string envOrEmpty(const char* name) {
 }
 }  // namespace
 
+std::string systemTempFolder(const Folders& folders) { return joinPath(folders.systemDir, "TEMP/KM"); }
+
+std::string programTempFolder(const Folders& folders) { return joinPath(folders.programDir, "TEMP/KM"); }
+
 std::string locateProgramFolder() {
     if (std::string dir = envOrEmpty("KARDOMAT_PROGRAM_DIR"); !dir.empty()) return withSlash(dir);
     char exe[PATH_MAX];

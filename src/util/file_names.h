@@ -29,6 +29,11 @@ std::optional<std::string> locateSystemFolder();
 /// neither be found nor created.
 std::optional<Folders> locateFolders();
 
+/// The two temporary folders packaged decks are unpacked into:
+/// <system folder>/TEMP/KM and <program folder>/TEMP/KM.
+std::string systemTempFolder(const Folders& folders);
+std::string programTempFolder(const Folders& folders);
+
 /// `path` with its file-name part in upper case (ASCII letters only).
 std::string upperFileName(const std::string& path);
 

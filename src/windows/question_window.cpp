@@ -2,7 +2,7 @@
 
 #include "deck/attachments.h"
 #include "platform/media_player.h"
-#include "shell/program.h"
+#include "state/program.h"
 #include "study/run_through.h"
 #include "study/window_texts.h"
 #include "util/folders.h"

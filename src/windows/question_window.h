@@ -8,7 +8,7 @@
 
 #include "study/notes.h"
 #include "study/study_clocks.h"
-#include "study/study_session.h"
+#include "session/study_session.h"
 
 #include <QWidget>
 

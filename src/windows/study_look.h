@@ -3,7 +3,7 @@
 // fonts turned into Qt's, the colours of the status fields, and the pictures
 // that mark an answer correct or incorrect.
 
-#include "deck/deck_settings.h"
+#include "settings/deck_settings.h"
 #include "study/window_texts.h"
 
 #include <QColor>

@@ -5,7 +5,7 @@
 #include "platform/media_player.h"
 #include "platform/picture_loader.h"
 #include "platform/text_encoding.h"
-#include "shell/program.h"
+#include "state/program.h"
 #include "study/run_through.h"
 #include "util/file_names.h"
 #include "util/text.h"

@@ -6,7 +6,7 @@
 // through it.
 
 #include "study/notes.h"
-#include "study/study_session.h"
+#include "session/study_session.h"
 
 #include <QColor>
 #include <QFont>

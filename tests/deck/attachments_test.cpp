@@ -1,5 +1,5 @@
 #include "deck/attachments.h"
-#include "shell/program.h"
+#include "state/program.h"
 
 #include "support/fixed_clock.h"
 #include "support/scripted_ui.h"

@@ -1,6 +1,6 @@
 #include "deck/deck_loader.h"
 #include "deck/source_lines.h"
-#include "shell/program.h"
+#include "state/program.h"
 #include "util/folders.h"
 
 #include "support/fixed_clock.h"

@@ -1,7 +1,7 @@
 #include "deck/pair_editing.h"
-#include "deck/deck_closing.h"
+#include "session/deck_closing.h"
 #include "deck/deck_loader.h"
-#include "shell/program.h"
+#include "state/program.h"
 #include "util/folders.h"
 
 #include "support/fixed_clock.h"

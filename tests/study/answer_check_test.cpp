@@ -2,7 +2,7 @@
 #include "study/answer_choices.h"
 
 #include "deck/pair_store.h"
-#include "shell/program.h"
+#include "state/program.h"
 
 #include "support/fixed_clock.h"
 #include "support/scripted_ui.h"

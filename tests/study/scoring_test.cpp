@@ -1,5 +1,5 @@
 #include "deck/deck_loader.h"
-#include "shell/program.h"
+#include "state/program.h"
 #include "study/categories.h"
 #include "study/leitner.h"
 #include "util/folders.h"

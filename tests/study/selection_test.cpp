@@ -1,8 +1,8 @@
 #include "study/selection.h"
 
-#include "deck/deck_closing.h"
-#include "deck/deck_opening.h"
-#include "shell/program.h"
+#include "session/deck_closing.h"
+#include "session/deck_opening.h"
+#include "state/program.h"
 #include "study/leitner.h"
 #include "study/run_through.h"
 #include "util/folders.h"

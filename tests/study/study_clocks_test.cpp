@@ -1,7 +1,7 @@
 // The question and answer clocks: what each tick tells the window to do.
 #include "study/study_clocks.h"
 
-#include "deck/deck_settings.h"
+#include "settings/deck_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "study/window_texts.h"
 
 #include "deck/pair_text.h"
-#include "shell/program.h"
+#include "state/program.h"
 
 #include "support/fixed_clock.h"
 #include "support/scripted_ui.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A ShellView that records what the core asked of the windows, in order.
 
-#include "shell/shell_view.h"
+#include "state/shell_view.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 // The question and answer windows driven through their real controls over a
 // real study session, on small fixture decks opened as the program opens them.
-#include "deck/deck_closing.h"
+#include "session/deck_closing.h"
 #include "platform/media_player.h"
 #include "shell/main_window.h"
-#include "shell/program.h"
+#include "state/program.h"
 #include "util/atomic_file.h"
 #include "windows/answer_window.h"
 #include "windows/question_window.h"

@@ -1,0 +1,274 @@
+#include "session/deck_opening.h"
+
+#include "deck/deck_loader.h"
+#include "state/program.h"
+#include "util/file_names.h"
+#include "util/folders.h"
+#include "util/process.h"
+#include "util/text.h"
+#include "util/text_editor.h"
+
+#include <unistd.h>
+
+namespace {
+
+const char* const kKMStatsNotice =
+    " The File Will Operate Properly, But The Option Settings, File Statistics, Etc. Must Be Stored In The KMSTATS "
+    "Subdirectory Of The Local Windows Directory.";
+
+
+// The extension of a path, from the last "." of its file name ("" when none).
+std::string extensionOf(const std::string& path) {
+    const std::string name = fileNameOf(path);
+    const auto dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+}  // namespace
+
+namespace {
+
+// The per-student records file of the deck at `path` for `id`.
+std::string studentRecordsPath(const Program& p, const std::string& path, const std::string& id) {
+    if (p.app.StoreLocal == 1) {
+        const std::string data = joinPath(p.folders.programDir, "Data");
+        forceFolders(data);
+        return joinPath(data, fileNameOf(deckBasePath(path)) + id + ".KDD");
+    }
+    return deckBasePath(path) + id + ".KDD";
+}
+
+// The student ID dialogue. False when the user abandoned the opening.
+bool askStudentId(Program& p, const std::string& path) {
+    Deck& deck = p.deck;
+    for (;;) {
+        const std::string id =
+            upperCase(p.ui.inputBox("Student ID", "Please Enter Your 4-Character Student ID", "").value_or(""));
+        if (id.empty()) {
+            const MessageResult go = p.ui.messageBox(
+                "No ID Entered",
+                "You Have Not Entered A Valid Student ID. If You Wish To Continue Your Statistics Will Be Saved In "
+                "The Regular .KDD File. Press Yes To Continue, No To Return To The Main Menu",
+                MessageIcon::Information, MessageButtons::YesNo);
+            if (go != MessageResult::Yes) return false;
+            deck.recordsPath = deck.dataPath;
+            p.studentId.clear();
+            return true;
+        }
+        if (id.size() != 4) {
+            p.ui.messageBox("Student ID Error", "Please Enter A Student ID That Is EXACTLY Four Characters Long.",
+                            MessageIcon::Warning, MessageButtons::Ok);
+            continue;
+        }
+        // The ID becomes part of a file name: it may not lead elsewhere.
+        if (id.find_first_of(std::string("/\0", 2)) != std::string::npos) {
+            p.ui.messageBox("Student ID Error", "A Student ID Cannot Contain The Character /.", MessageIcon::Warning,
+                            MessageButtons::Ok);
+            continue;
+        }
+        const std::string records = studentRecordsPath(p, path, id);
+        if (!fileExists(records)) {
+            const MessageResult create = p.ui.messageBox(
+                "New ID Entered",
+                "No Personalized Statistics File Yet Exists Associated With The Study File " + path +
+                    " For The Student ID " + id +
+                    ". Click Yes If You Wish To Create A New Personalized Statistics File Under This Student ID or No "
+                    "If You Wish To Reenter The Student ID.",
+                MessageIcon::Information, MessageButtons::YesNo);
+            if (create != MessageResult::Yes) continue;
+        }
+        deck.recordsPath = records;
+        p.studentId = id;
+        return true;
+    }
+}
+
+}  // namespace
+
+void initKDSFile(Program& p) {
+    Deck& deck = p.deck;
+    p.quietJump = false;
+    p.retrying = false;
+    p.resetRecordsOnOpen = false;
+    if (!p.reopenAfterEdit) p.statusCorrect = p.statusIncorrect = 0;
+
+    // The deck's folder; a bare file name is taken from the program's folder.
+    std::string path = deck.openedPath;
+    const auto slash = path.rfind('/');
+    std::string folder;
+    if (slash == std::string::npos) {
+        deck.deckFolder.clear();
+        folder = p.folders.programDir;
+        path = joinPath(folder, path);
+    } else {
+        folder = path.substr(0, slash + 1);
+        deck.deckFolder = folder;
+    }
+    deck.openedPath = path;
+
+    if (!fileExists(path)) {
+        p.ui.messageBox("No .KDS File", path + " No Longer Exists.  It Was Probably Deleted Since Its Entry Onto The List.",
+                        MessageIcon::Error, MessageButtons::Ok);
+        return;
+    }
+    // Relative attachment paths are found from the deck's folder.
+    if (::chdir(folder.c_str()) != 0) { /* the folder exists: the deck was just found in it */ }
+
+    const std::string ext = upperCase(extensionOf(path));
+    if (ext != ".KDS" && ext != ".KDT" && ext != ".KDZ") {
+        p.ui.messageBox("Q&A File Extension Error",
+                        path + " Does Not Have A .KDS, .KDT or .KDZ Extension.  All Q&A Files Must Use One Of These "
+                               "Extensions.",
+                        MessageIcon::Error, MessageButtons::Ok);
+        return;
+    }
+
+    deck.loadResult = DeckLoadResult::Ok;
+    p.pass.clearOptionChanges();
+    deck.readOnly = false;
+    p.shell.deckKind = ext == ".KDT" ? DeckKind::Test : ext == ".KDZ" ? DeckKind::Packaged : DeckKind::Source;
+    if (p.shell.deckKind == DeckKind::Test) p.allAnsweredNoticeShown = false;
+    deck.sourcePath = path;
+    deck.dataPath = deckDataPath(path);
+
+    if (!p.reopenAfterEdit) {
+        if (p.app.MultiUser == 1) {
+            if (!askStudentId(p, path)) return;
+        } else {
+            deck.recordsPath = deck.dataPath;
+        }
+    }
+
+    if (isReadOnlyFile(path)) {
+        p.ui.messageBox("Q&A Read-Only Warning", path + " Is A Read-Only File." + kKMStatsNotice,
+                        MessageIcon::Information, MessageButtons::Ok);
+        deck.readOnly = true;
+    } else if (!isFolderWritable(folder)) {
+        deck.readOnly = true;
+        p.ui.messageBox("Q&A Write-Protected Disk Warning",
+                        path + " Is Located On A Write-Protected Or Read-Only Disk (Perhaps a CDROM)." + kKMStatsNotice,
+                        MessageIcon::Information, MessageButtons::Ok);
+    }
+
+    p.view->setBusy(true);
+    p.view->recentFileOpened(deck.openedPath);
+
+    // A data file without settings receives the settings now in memory, and
+    // every study record starts afresh.
+    {
+        ProfileFile dataFile(deck.dataPath);
+        if (dataFile.readInt("Kardomat", "NoPriority", 8) == 8) {
+            p.resetRecordsOnOpen = true;
+            if (p.shell.deckKind != DeckKind::Test) p.settings.QOnly = 0;
+            SettingsContext ctx = settingsContext(p, dataFile, nullptr);
+            writeDeckSettings(p.settings, ctx);
+        }
+    }
+
+    if (!loadDeck(p)) {
+        p.view->setBusy(false);
+        return;
+    }
+
+    switch (deck.loadResult) {
+        case DeckLoadResult::Ok:
+            p.view->deckMenusChanged();
+            p.shuffle.requestReseed();
+            p.shell.deckOpen = true;
+            p.view->setBusy(false);
+            if (!p.reopenAfterEdit) {
+                showIntro(p);
+                if (p.settings.EnableC == 1 || p.settings.EnableJ == 1) p.view->loadCheersAndJeers();
+            }
+            p.view->setApplicationTitle(fileNameOf(deck.sourcePath));
+            runKDSFile(p);
+            return;
+        case DeckLoadResult::DataError:
+            p.view->setBusy(false);
+            p.ui.messageBox("Q&A SetUp Data Error",
+                            path + " Has Invalid Or Corrupted Entries In The Data Stored In Its Associated .KDD File.  "
+                                   "This File Cannot Be Used In Its Current State.  NotePad (Or The Specified Text "
+                                   "Editor) Will Now Be Opened With " +
+                                deck.dataPath +
+                                " Loaded To Allow You To Correct The Indicated Error.  After Correcting The Error, "
+                                "Reopen The File To Continue.",
+                            MessageIcon::Error, MessageButtons::Ok);
+            openDataFileInEditor(p);
+            releaseDeck(p);
+            return;
+        case DeckLoadResult::PairTooLong:  // reported by the loader, which returned false
+            releaseDeck(p);
+            return;
+        case DeckLoadResult::NoPairs:
+            p.view->setBusy(false);
+            p.ui.messageBox("Data Error",
+                            path + " Does Not Appear To Contain Any Questions.  Please Check That The Data Format Is "
+                                   "Correct.  See The Help Topic \"Creating And Editing Q&A Files\" For Additional "
+                                   "Information.",
+                            MessageIcon::Warning, MessageButtons::Ok);
+            releaseDeck(p);
+            return;
+    }
+}
+
+void showIntro(Program& p) {
+    const std::string intro = deckIntroPath(p.deck.sourcePath);
+    if (intro.empty()) return;
+    if (const auto found = findNoCase(intro); found && fileExists(*found)) p.view->showIntroduction(*found);
+}
+
+void runKDSFile(Program& p) {
+    p.view->setBusy(true);
+    p.pass = PassControl{};
+    if (!p.reopenAfterEdit) p.pass.deckStarting = true;
+    if (p.shell.deckKind == DeckKind::Test) p.settings.Resume = 0;
+
+    const int mode = p.settings.NoPriority;
+    if (mode == 6) {
+        // Browse mode resumes where it was left; the selection runs once in
+        // the mode browsing came from, so the pools are ready on leaving it.
+        p.settings.NoPriority = p.settings.PriorityFromBrowse;
+        if (p.selectPair) p.selectPair(p);
+        p.settings.NoPriority = 6;
+        p.currentPair = p.settings.ExitBrowseQNumber;
+        if (p.currentPair <= 0 || p.currentPair > p.deck.pairCount) p.currentPair = 1;
+    } else if (mode == 7) {
+        p.currentPair = 1;
+    } else if (!p.startNewRun) {
+        p.currentPair = p.returnPair;
+    } else if (!p.reopenAfterEdit) {
+        if (p.startRunThrough)
+            p.startRunThrough(p);
+        else
+            p.currentPair = p.deck.pairCount > 0 ? 1 : 0;
+    }
+
+    p.pass.deckStarting = false;
+    p.view->setBusy(false);
+    if (!p.reopenAfterEdit && p.currentPair != 0) p.view->showQuestionWindow();
+}
+
+void openDataFileInEditor(Program& p) {
+    if (p.textEditorRunning) {
+        p.ui.messageBox("Already Open", "The Current .KDD File Is Already Open In NotePad (Or The Specified Text Editor)",
+                        MessageIcon::Warning, MessageButtons::Ok);
+        return;
+    }
+    const std::vector<std::string> command = textEditorCommand(p.app.TextEditor, p.deck.dataPath);
+    if (command.empty()) {
+        p.ui.messageBox("No Text Editor",
+                        "No Text Editor Was Found To Open " + p.deck.dataPath +
+                            ".  Please Name One With The Text Editor Option (The Key TextEditor In kardomat.ini).",
+                        MessageIcon::Warning, MessageButtons::Ok);
+        return;
+    }
+    p.textEditorRunning = true;
+    runAndWait(command);
+    p.textEditorRunning = false;
+
+    ProfileFile dataFile(p.deck.dataPath);
+    std::unique_ptr<ProfileFile> records;
+    if (p.deck.recordsPath != p.deck.dataPath) records = std::make_unique<ProfileFile>(p.deck.recordsPath);
+    SettingsContext ctx = settingsContext(p, dataFile, records.get());
+    p.deck.loadResult = readDeckSettings(p.settings, ctx).loadResult;
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The program's run state: everything the windows and the core share while the
+// program runs. The windows receive it by reference; a test makes a fresh one.
+
+#include "deck/deck.h"
+#include "settings/deck_settings.h"
+#include "settings/app_settings.h"
+#include "state/shell_state.h"
+#include "state/shell_view.h"
+#include "study/answer_choices.h"
+#include "state/pass_control.h"
+#include "study/selection.h"
+#include "util/app_profile.h"
+#include "util/clock.h"
+#include "util/file_names.h"
+#include "util/shuffle.h"
+#include "util/user_interface.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+/// A view that does nothing: for the command-line tool and for tests that do
+/// not look at the windows.
+class NullShellView : public ShellView {
+public:
+    void setBusy(bool) override {}
+    void recentFileOpened(const std::string&) override {}
+    void deckMenusChanged() override {}
+    void setApplicationTitle(const std::string&) override {}
+    void showIntroduction(const std::string&) override {}
+    void loadCheersAndJeers() override {}
+    void showQuestionWindow() override {}
+    void closeEditor() override {}
+    void closeStudyWindows() override {}
+};
+
+/// The pair the editor hands to the deck store: while the editor holds the
+/// deck, every reader of pair `number` takes `text` instead of the stored pair,
+/// and the rewrite at close stores it.
+struct PendingPair {
+    int number = -1;   // the pair it replaces; -1 (or 0) for none
+    std::string text;  // a whole pair text, at most 8400 bytes
+};
+
+struct Program {
+    Program(UserInterface& ui, const Clock& clock, Folders folders, std::string appSettingsPath)
+        : ui(ui), clock(clock), folders(std::move(folders)), appFile(std::move(appSettingsPath)) {
+        shell.todayNumber = clock.today();
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    UserInterface& ui;
+    const Clock& clock;
+    /// The windows; a view that does nothing until the shell sets its own.
+    ShellView* view = &nullView;
+    Folders folders;
+    ShuffleGenerator shuffle;
+
+    AppProfile appFile;  // the application settings file
+    AppSettings app;
+    ShellState shell;
+    DeckSettings settings;
+    DerivedSettings derived;           // worked out when the settings are read
+    PoolRolloverCounters rollovers;    // the pool roll-over flags of modes 2 and 3
+    Deck deck;
+    /// The pairs automatic multiple choice draws its choices from; built at
+    /// load when automatic multiple choice is in force.
+    StandardPairTable standardPairs;
+
+    // Opening flags.
+    bool reopenAfterEdit = false;     // the silent reopen after an edit
+    bool resetRecordsOnOpen = false;  // the deck data file had no settings
+    bool startNewRun = false;         // the next opening starts a new run-through
+    int lastDayUsed = 19960801;       // date the deck was last closed (YYYYMMDD)
+    std::string studentId;            // multi-user mode: four characters, upper case
+    bool quietJump = false;           // the question window jumps to a pair without checks
+    bool retrying = false;            // the answer window's "Try Question Again"
+    bool allAnsweredNoticeShown = false;  // a test deck told that every question is answered
+    bool textEditorRunning = false;   // a text editor started by the program has not ended
+    bool autopilotStopped = false;    // the user stopped the autopilot for the rest of this run
+    PendingPair pendingPair;
+    int returnPair = 0;               // the pair to show again after the editor's reopen cycle
+
+    // Run state of the study loop.
+    PassControl pass;
+    SelectionState selection;  // pools, shares and warnings of the pair selection
+    /// The study engine's start of a new run-through: chooses currentPair.
+    /// Set by the study engine; until it is, a run starts at the first pair.
+    std::function<void(Program&)> startRunThrough;
+    /// One pair selection of the study engine (sets currentPair).
+    std::function<void(Program&)> selectPair;
+    int currentPair = 0;
+    int previousPair = 0;
+    int statusCorrect = 0;
+    int statusIncorrect = 0;
+
+    NullShellView nullView;
+};
+
+/// What the settings checks need to know about the open deck's pairs.
+PairAccess pairAccess(Program& program);
+
+/// What the deck settings read and write need, taken from the program's state.
+/// `recordsFile` is the per-student records file when it is not `dataFile`.
+SettingsContext settingsContext(Program& program, ProfileFile& dataFile, const ProfileFile* recordsFile);
+
+/// How the pair parser sees the open deck's settings.
+SideParseOptions sideParseOptions(const Program& program);
+
+/// Parses side 'Q' or 'A' of pair `n` of the open deck into the deck's
+/// currentSide. False when the parse failed (its message was shown).
+bool parseDeckSide(Program& program, char side, int n, bool quiet);

@@ -1,0 +1,294 @@
+#include "session/deck_closing.h"
+#include "session/deck_opening.h"
+#include "state/program.h"
+#include "util/folders.h"
+
+#include "support/fixed_clock.h"
+#include "support/recording_view.h"
+#include "support/scripted_ui.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char* const kThreePairs = "[Kardomat]\r\nIntroAudio=\r\nQ1=a\r\nA1=b\r\nQ2=c\r\nA2=d\r\nQ3=e\r\nA3=f\r\n";
+
+struct Fixture {
+    TempDir dir;
+    ScriptedUi ui;
+    FixedClock clock{20261213, 120000};
+    RecordingView view;
+    Program program{ui, clock, Folders{dir.path() + "/prog/", dir.path() + "/sys/"}, dir.path() + "/kardomat.ini"};
+
+    Fixture() {
+        program.shuffle = ShuffleGenerator(3);
+        program.view = &view;
+        program.startNewRun = true;
+        forceFolders(dir.path() + "/prog");
+    }
+    void open(const std::string& path) {
+        program.deck.openedPath = path;
+        initKDSFile(program);
+    }
+};
+
+}  // namespace
+
+TEST(DeckDataPath, ReplacesTheLastCharacter) {
+    EXPECT_EQ(deckDataPath("/decks/Spanish.KDS"), "/decks/Spanish.KDD");
+    EXPECT_EQ(deckDataPath("/decks/Spanish.kds"), "/decks/Spanish.kdd");
+    EXPECT_EQ(deckDataPath("/decks/Test.KDT"), "/decks/Test.KDD");
+    EXPECT_EQ(deckDataPath("/decks/mixed.kDs"), "/decks/mixed.kDD");
+    EXPECT_EQ(deckDataPath("/decks/mixed.KdS"), "/decks/mixed.Kdd");
+}
+
+TEST(InitKDSFile, OpensADeckAndStartsStudying) {
+    Fixture f;
+    const std::string deck = f.dir.write("Spanish.kds", kThreePairs);
+    f.dir.write("SPANISH.INT", "Welcome");
+    f.open(deck);
+    const Deck& d = f.program.deck;
+    EXPECT_TRUE(f.program.shell.deckOpen);
+    EXPECT_EQ(d.dataPath, f.dir.file("Spanish.kdd"));
+    EXPECT_EQ(d.recordsPath, d.dataPath);
+    EXPECT_EQ(d.deckFolder, f.dir.path() + "/");
+    EXPECT_EQ(d.pairCount, 3);
+    EXPECT_EQ(f.program.currentPair, 1);
+    EXPECT_TRUE(f.ui.calls().empty());
+    EXPECT_EQ(f.view.events, (std::vector<std::string>{"busy", "recent " + deck, "menus", "idle",
+                                                       "intro " + f.dir.file("SPANISH.INT"), "title Spanish.kds",
+                                                       "busy", "idle", "question"}));
+    // A data file was made with the settings in memory and a record per pair.
+    const std::string data = f.dir.read("Spanish.kdd");
+    EXPECT_EQ(data.rfind("[Kardomat]\r\nCenter=  0\r\n", 0), 0u);
+    EXPECT_NE(data.find("Q&A2="), std::string::npos);
+    EXPECT_TRUE(f.program.resetRecordsOnOpen);
+}
+
+TEST(InitKDSFile, TheReopenCycleIsSilent) {
+    Fixture f;
+    const std::string deck = f.dir.write("DECK.KDS", kThreePairs);
+    f.dir.write("DECK.INT", "Welcome");
+    f.open(deck);
+    f.program.statusCorrect = 5;
+    f.view.events.clear();
+
+    f.program.reopenAfterEdit = true;
+    f.program.startNewRun = false;
+    f.program.returnPair = 2;
+    f.open(deck);
+    EXPECT_TRUE(f.program.shell.deckOpen);
+    EXPECT_EQ(f.program.currentPair, 2);
+    EXPECT_EQ(f.program.statusCorrect, 5);
+    EXPECT_EQ(f.view.events, (std::vector<std::string>{"busy", "recent " + deck, "menus", "idle", "title DECK.KDS",
+                                                       "busy", "idle"}));
+}
+
+TEST(InitKDSFile, RefusesMissingFilesAndOtherExtensions) {
+    Fixture f;
+    f.open(f.dir.file("Gone.KDS"));
+    EXPECT_EQ(f.ui.calls().at(0),
+              messageBoxCall("No .KDS File",
+                             f.dir.file("Gone.KDS") +
+                                 " No Longer Exists.  It Was Probably Deleted Since Its Entry Onto The List.",
+                             MessageIcon::Error));
+    const std::string txt = f.dir.write("Deck.txt", kThreePairs);
+    f.open(txt);
+    EXPECT_EQ(f.ui.calls().at(1),
+              messageBoxCall("Q&A File Extension Error",
+                             txt + " Does Not Have A .KDS, .KDT or .KDZ Extension.  All Q&A Files Must Use One Of "
+                                   "These Extensions.",
+                             MessageIcon::Error));
+    EXPECT_FALSE(f.program.shell.deckOpen);
+    EXPECT_TRUE(f.view.events.empty());  // the recent-files list is not touched
+}
+
+TEST(InitKDSFile, TakesABareFileNameFromTheProgramsFolder) {
+    Fixture f;
+    f.dir.write("prog/Demo.KDS", kThreePairs);
+    f.open("Demo.KDS");
+    EXPECT_TRUE(f.program.shell.deckOpen);
+    EXPECT_EQ(f.program.deck.openedPath, f.dir.path() + "/prog/Demo.KDS");
+    EXPECT_EQ(f.program.deck.deckFolder, "");
+}
+
+TEST(InitKDSFile, AsksForTheStudentIdInMultiUserMode) {
+    struct Case {
+        const char* name;
+        std::vector<std::optional<std::string>> ids;  // typed, in order
+        std::vector<MessageResult> answers;            // to the Yes/No boxes, in order
+        int storeLocal;
+        std::string records;  // expected records file (relative), "" when nothing opens
+        std::vector<std::string> captions;
+    } cases[] = {
+        {"existing file", {"ab12"}, {}, 0, "SpanishAB12.KDD", {"Student ID"}},
+        {"new file, Yes", {"cd34"}, {MessageResult::Yes}, 0, "SpanishCD34.KDD", {"Student ID", "New ID Entered"}},
+        {"new file, No, then another",
+         {"cd34", "ab12"},
+         {MessageResult::No},
+         0,
+         "SpanishAB12.KDD",
+         {"Student ID", "New ID Entered", "Student ID"}},
+        {"stored in the program's Data folder", {"ef56"}, {MessageResult::Yes}, 1, "prog/Data/SpanishEF56.KDD",
+         {"Student ID", "New ID Entered"}},
+        {"too short, too long, then right",
+         {"abc", "abcde", "AB12"},
+         {},
+         0,
+         "SpanishAB12.KDD",
+         {"Student ID", "Student ID Error", "Student ID", "Student ID Error", "Student ID"}},
+        {"empty and Yes: the deck data file", {""}, {MessageResult::Yes}, 0, "Spanish.kdd", {"Student ID", "No ID Entered"}},
+        {"Cancel and No: nothing opens", {std::nullopt}, {MessageResult::No}, 0, "", {"Student ID", "No ID Entered"}},
+        {"a path in the ID", {"../x", "ab12"}, {}, 0, "SpanishAB12.KDD", {"Student ID", "Student ID Error", "Student ID"}},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        const std::string deck = f.dir.write("Spanish.kds", kThreePairs);
+        f.dir.write("SpanishAB12.KDD", "[Kardomat]\r\nLastDayUsed=20261213\r\n");
+        f.program.app.MultiUser = 1;
+        f.program.app.StoreLocal = c.storeLocal;
+        // The questions come in the order the dialogue asks them.
+        std::size_t id = 0, answer = 0;
+        for (const std::string& caption : c.captions) {
+            if (caption == "Student ID") f.ui.answerText(c.ids.at(id++));
+            if (caption == "New ID Entered" || caption == "No ID Entered") f.ui.answer(c.answers.at(answer++));
+        }
+        f.open(deck);
+        std::vector<std::string> captions;
+        for (const UiCall& call : f.ui.calls()) captions.push_back(call.caption);
+        EXPECT_EQ(captions, c.captions) << c.name;
+        if (c.records.empty()) {
+            EXPECT_FALSE(f.program.shell.deckOpen) << c.name;
+            EXPECT_FALSE(fileExists(f.dir.file("Spanish.kdd"))) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(f.program.shell.deckOpen) << c.name;
+        EXPECT_EQ(f.program.deck.recordsPath, f.dir.file(c.records)) << c.name;
+        EXPECT_TRUE(fileExists(f.dir.file(c.records))) << c.name;
+    }
+}
+
+TEST(InitKDSFile, TheStudentIdMessagesReadAsWritten) {
+    Fixture f;
+    const std::string deck = f.dir.write("Spanish.kds", kThreePairs);
+    f.program.app.MultiUser = 1;
+    f.ui.answerText("abc").answerText("").answer(MessageResult::No);
+    f.open(deck);
+    ASSERT_EQ(f.ui.calls().size(), 4u);
+    EXPECT_EQ(f.ui.calls()[0].text, "Please Enter Your 4-Character Student ID");
+    EXPECT_EQ(f.ui.calls()[0].initialText, "");
+    EXPECT_EQ(f.ui.calls()[1], messageBoxCall("Student ID Error",
+                                              "Please Enter A Student ID That Is EXACTLY Four Characters Long.",
+                                              MessageIcon::Warning));
+    EXPECT_EQ(f.ui.calls()[3],
+              messageBoxCall("No ID Entered",
+                             "You Have Not Entered A Valid Student ID. If You Wish To Continue Your Statistics Will Be "
+                             "Saved In The Regular .KDD File. Press Yes To Continue, No To Return To The Main Menu",
+                             MessageIcon::Information, MessageButtons::YesNo));
+
+    Fixture g;
+    const std::string deck2 = g.dir.write("Spanish.kds", kThreePairs);
+    g.program.app.MultiUser = 1;
+    g.ui.answerText("zz99").answer(MessageResult::Yes);
+    g.open(deck2);
+    EXPECT_EQ(g.ui.calls().at(1),
+              messageBoxCall("New ID Entered",
+                             "No Personalized Statistics File Yet Exists Associated With The Study File " + deck2 +
+                                 " For The Student ID ZZ99. Click Yes If You Wish To Create A New Personalized "
+                                 "Statistics File Under This Student ID or No If You Wish To Reenter The Student ID.",
+                             MessageIcon::Information, MessageButtons::YesNo));
+    EXPECT_EQ(g.program.studentId, "ZZ99");
+}
+
+TEST(InitKDSFile, ReportsDecksWithoutPairsAndBrokenSettings) {
+    {
+        Fixture f;
+        const std::string deck = f.dir.write("EMPTY.KDS", "[Kardomat]\r\nIntroAudio=\r\n");
+        f.open(deck);
+        EXPECT_FALSE(f.program.shell.deckOpen);
+        EXPECT_EQ(f.ui.calls().back(),
+                  messageBoxCall("Data Error",
+                                 deck + " Does Not Appear To Contain Any Questions.  Please Check That The Data Format "
+                                        "Is Correct.  See The Help Topic \"Creating And Editing Q&A Files\" For "
+                                        "Additional Information.",
+                                 MessageIcon::Warning));
+        EXPECT_EQ(f.program.deck.pairStore, nullptr);
+    }
+    // Settings that fail: the text editor is started on the data file and the deck stays closed.
+    Fixture f;
+    const std::string deck = f.dir.write("DECK.KDS", kThreePairs);
+    f.dir.write("DECK.KDD", "[Kardomat]\r\nNoPriority=  1\r\nNumSeconds=  0\r\n");
+    const std::string editor = f.dir.write("editor.sh", "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/edited\"\n");
+    ::chmod(editor.c_str(), 0755);
+    f.dir.write("kardomat.ini", "[Kardomat]\r\nTextEditor=" + editor + "\r\n");  // read with the deck settings
+    f.open(deck);
+    EXPECT_FALSE(f.program.shell.deckOpen);
+    ASSERT_GE(f.ui.calls().size(), 2u);
+    EXPECT_EQ(f.ui.calls()[1].caption, "Q&A SetUp Data Error");
+    EXPECT_EQ(f.ui.calls()[1].text,
+              deck + " Has Invalid Or Corrupted Entries In The Data Stored In Its Associated .KDD File.  This File "
+                     "Cannot Be Used In Its Current State.  NotePad (Or The Specified Text Editor) Will Now Be Opened "
+                     "With " +
+                  f.dir.file("DECK.KDD") +
+                  " Loaded To Allow You To Correct The Indicated Error.  After Correcting The Error, Reopen The File "
+                  "To Continue.");
+    EXPECT_EQ(f.dir.read("edited"), f.dir.file("DECK.KDD"));
+    EXPECT_EQ(f.program.deck.pairStore, nullptr);
+}
+
+TEST(OpenDataFileInEditor, RefusesASecondEditorAndSaysWhenThereIsNone) {
+    Fixture f;
+    f.program.deck.dataPath = f.dir.file("DECK.KDD");
+    f.program.textEditorRunning = true;
+    openDataFileInEditor(f.program);
+    EXPECT_EQ(f.ui.calls().at(0),
+              messageBoxCall("Already Open",
+                             "The Current .KDD File Is Already Open In NotePad (Or The Specified Text Editor)",
+                             MessageIcon::Warning));
+
+    f.program.textEditorRunning = false;
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const char* oldVisual = std::getenv("VISUAL");
+    const std::string savedVisual = oldVisual ? oldVisual : "";
+    ::setenv("PATH", f.dir.path().c_str(), 1);
+    ::unsetenv("VISUAL");
+    openDataFileInEditor(f.program);
+    ::setenv("PATH", oldPath.c_str(), 1);
+    if (oldVisual) ::setenv("VISUAL", savedVisual.c_str(), 1);
+    EXPECT_EQ(f.ui.calls().at(1).caption, "No Text Editor");
+}
+
+TEST(InitKDSFile, KeepsTheSettingsAndRecordsOfAReadOnlyDeckInKMStats) {
+    Fixture f;
+    const std::string deck = f.dir.write("DECK.KDS", kThreePairs);
+    const std::string data = "[Kardomat]\r\nNoPriority=  1\r\nLastDayUsed=20261213\r\n"
+                             "Q&A1=20261201 0100000000000120000202612011200001111111100000000\r\n";
+    f.dir.write("DECK.KDD", data);
+    ::chmod(deck.c_str(), 0444);
+    f.open(deck);
+    EXPECT_EQ(f.ui.calls().at(0),
+              messageBoxCall("Q&A Read-Only Warning",
+                             deck + " Is A Read-Only File. The File Will Operate Properly, But The Option Settings, "
+                                    "File Statistics, Etc. Must Be Stored In The KMSTATS Subdirectory Of The Local "
+                                    "Windows Directory.",
+                             MessageIcon::Information));
+    EXPECT_TRUE(f.program.shell.deckOpen);
+    EXPECT_TRUE(f.program.deck.readOnly);
+    EXPECT_EQ(f.program.deck.dataPath, f.dir.path() + "/sys/KMStats/DECK.KDD");
+    EXPECT_EQ(f.program.deck.records.record(1).pairId, 11111111);
+    EXPECT_EQ(f.dir.read("DECK.KDD"), data);  // the deck's own files stay as they were
+
+    // Closing writes the settings and records into the copy only.
+    f.program.deck.records.record(1).correctTotal = 7;
+    ASSERT_TRUE(closeDeck(f.program));
+    EXPECT_EQ(f.dir.read("DECK.KDD"), data);
+    EXPECT_EQ(f.dir.read("DECK.KDS"), kThreePairs);
+    const std::string copy = f.dir.read("sys/KMStats/DECK.KDD");
+    EXPECT_NE(copy.find("Q&A1=20261201 01   7 "), std::string::npos) << copy;
+    EXPECT_NE(copy.find("Q&A3="), std::string::npos);
+}
