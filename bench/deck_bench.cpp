@@ -120,7 +120,7 @@ void BM_ReopenCycle(benchmark::State& state) {
     auto p = f.makeProgram();
     p->deck.openedPath = f.deck;
     p->startNewRun = true;
-    initKDSFile(*p);
+    openDeck(*p);
     if (!p->shell.deckOpen) state.SkipWithError("the deck did not open");
     for (auto _ : state) {
         p->shell.editorHoldsDeck = true;
@@ -129,7 +129,7 @@ void BM_ReopenCycle(benchmark::State& state) {
         p->startNewRun = false;
         p->returnPair = 17;
         if (!closeDeck(*p)) state.SkipWithError("the close failed");
-        initKDSFile(*p);
+        openDeck(*p);
         if (!p->shell.deckOpen) state.SkipWithError("the deck did not reopen");
     }
 }

@@ -68,11 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(p.deck.pairCount >= 0 && p.deck.pairCount <= 5000);
         for (int n = 1; n <= p.deck.pairCount; ++n) {
             require(p.deck.pairStore->pairView(n - 1).size() <= p.deck.pairStore->slotSize());
-            require(p.deck.rangeNames[std::size_t(n)].size() <= 20);
+            require(p.deck.categories[std::size_t(n)].size() <= 20);
             for (const char side : {'Q', 'A'}) {
                 parseDeckSide(p, side, n, flags & 16);
-                const QAPair& s = p.deck.currentSide;
-                require(s.text.size() <= kMaxSideText && s.rangeName.size() <= 20);
+                const ParsedSide& s = p.deck.currentSide;
+                require(s.text.size() <= kMaxSideText && s.category.size() <= 20);
                 require(s.picturePath.size() <= kMaxAttachmentPath && s.mediaPath.size() <= kMaxAttachmentPath);
                 require(s.choiceCount >= 0 && s.choiceCount <= 6 && s.answerKey.size() <= kMaxTagField);
                 for (const auto& h : s.hints) require(h.size() <= kMaxTagField);

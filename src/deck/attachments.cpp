@@ -1,6 +1,7 @@
 #include "deck/attachments.h"
 
-#include "state/program.h"
+#include "deck/deck.h"
+#include "settings/deck_settings.h"
 #include "util/file_names.h"
 #include "util/text.h"
 #include "util/user_interface.h"
@@ -110,29 +111,26 @@ std::string validateAttachment(UserInterface& ui, const std::string& path, Attac
     return *found;
 }
 
-std::string validateFile(Program& program, std::string_view kind, const std::string& editorField) {
-    const DeckSettings& s = program.settings;
-    const QAPair& side = program.deck.currentSide;
+std::string validateFile(UserInterface& ui, const DeckSettings& s, const Deck& deck, const std::string& programFolder,
+                         AttachmentRequest request, const std::string& editorField) {
+    const ParsedSide& side = deck.currentSide;
     std::string path;
     AttachmentType type = AttachmentType::Picture;
-    if (kind == "BMP") {
-        path = side.picturePath;
-    } else if (kind == "BMPALLQ") {
-        path = s.AllQGraphic;
-    } else if (kind == "BMPALLA") {
-        path = s.AllAGraphic;
-    } else if (kind == "BMPEQ" || kind == "BMPEA") {
-        path = editorField;
-    } else if (kind == "MM") {
-        path = side.mediaPath;
-        type = AttachmentType::Media;
-    } else if (kind == "MMEQ" || kind == "MMEA") {
-        path = editorField;
-        type = AttachmentType::Media;
-    } else {
-        program.ui.messageBox("Invalid Call", "Invalid Call To Validate File!!", MessageIcon::Error,
-                              MessageButtons::Ok);
-        return {};
+    switch (request) {
+        case AttachmentRequest::SidePicture: path = side.picturePath; break;
+        case AttachmentRequest::PictureForAllQuestions: path = s.AllQGraphic; break;
+        case AttachmentRequest::PictureForAllAnswers: path = s.AllAGraphic; break;
+        case AttachmentRequest::EditorQuestionPicture:
+        case AttachmentRequest::EditorAnswerPicture: path = editorField; break;
+        case AttachmentRequest::SideMedia:
+            path = side.mediaPath;
+            type = AttachmentType::Media;
+            break;
+        case AttachmentRequest::EditorQuestionMedia:
+        case AttachmentRequest::EditorAnswerMedia:
+            path = editorField;
+            type = AttachmentType::Media;
+            break;
     }
     AttachmentSearch search;
     if (type == AttachmentType::Picture) {
@@ -142,9 +140,9 @@ std::string validateFile(Program& program, std::string_view kind, const std::str
         search.useFolder = s.UseSoundDIR == 1;
         search.folder = s.SoundDIR;
     }
-    search.deckFolder = program.deck.deckFolder;
-    search.programFolder = program.folders.programDir;
-    return validateAttachment(program.ui, path, type, search);
+    search.deckFolder = deck.deckFolder;
+    search.programFolder = programFolder;
+    return validateAttachment(ui, path, type, search);
 }
 
 void showMediaOpenError(UserInterface& ui, const std::string& path, std::string_view downloadPage) {

@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-struct Program;
+struct Deck;
+struct DeckSettings;
 class UserInterface;
 
 /// The two type lists a request is checked against.
@@ -47,15 +48,26 @@ std::optional<std::string> findAttachment(const std::string& path, const Attachm
 std::string validateAttachment(UserInterface& ui, const std::string& path, AttachmentType type,
                                const AttachmentSearch& search);
 
-/// Checks the file of one kind of request:
-///   "BMP" the current side's picture, "BMPALLQ" / "BMPALLA" the pictures shown
-///   with every text-only question / answer, "MM" the current side's sound or
-///   video, and the editor's fields "BMPEQ", "BMPEA" (pictures), "MMEQ",
-///   "MMEA" (sound or video), whose text the editor passes as `editorField`.
-/// Returns the full path of the file to use, or the empty string when it was
-/// not found or its type is not accepted (its message has then been shown). An
-/// unknown kind shows "Invalid Call" and returns the empty string.
-std::string validateFile(Program& program, std::string_view kind, const std::string& editorField = {});
+/// The files the program checks before it shows or plays them.
+enum class AttachmentRequest {
+    SidePicture,            // the picture of the side parsed last
+    PictureForAllQuestions, // AllQGraphic, shown with every text-only question
+    PictureForAllAnswers,   // AllAGraphic, shown with every text-only answer
+    SideMedia,              // the sound or video of the side parsed last
+    EditorQuestionPicture,  // the editor's fields, whose text it passes along
+    EditorAnswerPicture,
+    EditorQuestionMedia,
+    EditorAnswerMedia,
+};
+
+/// Checks the file of a request: pictures against the picture types and the
+/// picture folder (GraphicsDIR), sound and video against the media types and
+/// SoundDIR. Returns the full path of the file to use, or the empty string
+/// when it was not found or its type is not accepted (its message has then
+/// been shown).
+std::string validateFile(UserInterface& ui, const DeckSettings& settings, const Deck& deck,
+                         const std::string& programFolder, AttachmentRequest request,
+                         const std::string& editorField = {});
 
 /// The default page the "Can't Open File" message sends the user to for
 /// media players and codecs.

@@ -33,15 +33,15 @@ struct Deck {
 
     int pairCount = 0;
     int capacity = 0;  // pairCount + kSpareSlots
-    std::unique_ptr<TAbstractKDSDataObj> pairStore;
+    std::unique_ptr<PairStore> pairStore;
     /// Category of each pair (index 1..pairCount; 0 unused), "0" when it has none.
-    std::vector<std::string> rangeNames;
+    std::vector<std::string> categories;
     /// Categories selected for study (from SelectedRangeString).
-    std::vector<std::string> selectedRanges;
+    std::vector<std::string> selectedCategories;
     /// The record line read for each pair (index 1..pairCount), "Z" when none.
     std::vector<std::string> recordLines;
     StudyRecordStore records;
     std::string introAudio;  // IntroAudio of the source file, up to 256 characters
-    QAPair currentSide;      // the side parsed last
+    ParsedSide currentSide;      // the side parsed last
     DeckLoadResult loadResult = DeckLoadResult::Ok;
 };

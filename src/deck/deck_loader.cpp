@@ -239,17 +239,18 @@ bool loadDeck(Program& p) {
     deck.utf8 = isValidUtf8(sourceText);
     deck.capacity = deck.pairCount + kSpareSlots;
     deck.recordLines.assign(std::size_t(deck.capacity) + 1, "Z");
-    deck.rangeNames.assign(std::size_t(deck.capacity) + 1, "0");
-    deck.selectedRanges.clear();
+    deck.categories.assign(std::size_t(deck.capacity) + 1, "0");
+    deck.selectedCategories.clear();
     const int twoKLimit = deck.readOnly ? 0 : dataFile.readInt(kSection, "TwoKLimit", 1);
     const bool smallMode = twoKLimit == 1;
     const std::size_t limit = smallMode ? 2100 : 8200;
     // Room for every pair text (the file's bytes and a separator per pair) and
     // for the spare slots, but never more than all slots at their full size.
-    const std::size_t slotSize = smallMode ? TKDSDataObj::kSlotSize : TLargeKDSDataObj::kSlotSize;
+    const PairMode mode = PairStore::modeOf(twoKLimit);
+    const std::size_t slotSize = PairStore::slotSizeOf(mode);
     const std::size_t room = sourceText.size() + kPairSeparator.size() * std::size_t(deck.pairCount) +
                              std::size_t(kSpareSlots) * slotSize;
-    deck.pairStore = createPairStore(twoKLimit, deck.capacity, std::min(room, std::size_t(deck.capacity) * slotSize));
+    deck.pairStore = std::make_unique<PairStore>(mode, deck.capacity, std::min(room, std::size_t(deck.capacity) * slotSize));
 
     // Second pass: the pair texts and categories.
     {
@@ -265,7 +266,7 @@ bool loadDeck(Program& p) {
                 continue;
             }
             const std::string_view question = line;
-            deck.rangeNames[std::size_t(h) + 1] = categoryName(question);
+            deck.categories[std::size_t(h) + 1] = categoryName(question);
             pairText.assign(question).append(kPairSeparator);
             std::string_view answer;
             while ((haveLine = reader.next(line)) && !isAnswerLine(line)) {}
@@ -300,7 +301,7 @@ bool loadDeck(Program& p) {
     deck.records.loadRecords(input, recordsFile, p.clock, p.shuffle);
 
     // Deck settings (a test deck takes its own).
-    deck.currentSide = QAPair{};
+    deck.currentSide = ParsedSide{};
     if (p.shell.deckKind != DeckKind::Test) {
         SettingsContext ctx = settingsContext(p, dataFile, separateRecords.get());
         deck.loadResult = readDeckSettings(p.settings, ctx).loadResult;
@@ -325,11 +326,11 @@ bool loadDeck(Program& p) {
 void releaseDeck(Program& p) {
     Deck& deck = p.deck;
     deck.pairStore.reset();
-    deck.rangeNames.clear();
+    deck.categories.clear();
     deck.recordLines.clear();
-    deck.selectedRanges.clear();
+    deck.selectedCategories.clear();
     deck.records.release();
-    deck.currentSide = QAPair{};
+    deck.currentSide = ParsedSide{};
     deck.pairCount = 0;
     deck.capacity = 0;
     p.shell.editorHoldsDeck = false;

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-TAbstractKDSDataObj::~TAbstractKDSDataObj() = default;
-
-void TAbstractKDSDataObj::allocate(int slotCount, std::size_t blockBytes) {
+PairStore::PairStore(PairMode mode, int slotCount, std::size_t blockBytes) : mode_(mode) {
     slotCount_ = std::max(slotCount, 0);
     if (blockBytes == 0) blockBytes = std::size_t(slotCount_) * slotSize();
     blockBytes_ = std::max<std::size_t>(blockBytes, 1);
@@ -13,11 +11,7 @@ void TAbstractKDSDataObj::allocate(int slotCount, std::size_t blockBytes) {
     slots_ = std::make_unique<Slot[]>(std::size_t(slotCount_) + 1);
 }
 
-TKDSDataObj::TKDSDataObj(int slotCount, std::size_t blockBytes) { allocate(slotCount, blockBytes); }
-
-TLargeKDSDataObj::TLargeKDSDataObj(int slotCount, std::size_t blockBytes) { allocate(slotCount, blockBytes); }
-
-void TAbstractKDSDataObj::grow(std::size_t needed) {
+void PairStore::grow(std::size_t needed) {
     const std::size_t bytes = std::max(blockBytes_ * 2, used_ + needed);
     auto bigger = std::make_unique_for_overwrite<char[]>(bytes);
     std::memcpy(bigger.get(), block_.get(), used_);
@@ -25,7 +19,7 @@ void TAbstractKDSDataObj::grow(std::size_t needed) {
     blockBytes_ = bytes;
 }
 
-void TAbstractKDSDataObj::setPair(int index, std::string_view text) {
+void PairStore::setPair(int index, std::string_view text) {
     if (index < 0 || index >= slotCount_) return;
     const std::size_t n = std::min(text.size(), slotSize());
     Slot& slot = slots_[std::size_t(index)];
@@ -38,15 +32,10 @@ void TAbstractKDSDataObj::setPair(int index, std::string_view text) {
     slot.length = static_cast<std::uint32_t>(n);
 }
 
-std::string_view TAbstractKDSDataObj::pairView(int index) const {
+std::string_view PairStore::pairView(int index) const {
     if (index < 0 || index >= slotCount_) return {};
     const Slot& slot = slots_[std::size_t(index)];
     return {block_.get() + slot.offset, slot.length};
 }
 
-std::string TAbstractKDSDataObj::getPair(int index) const { return std::string(pairView(index)); }
-
-std::unique_ptr<TAbstractKDSDataObj> createPairStore(int twoKLimit, int slotCount, std::size_t blockBytes) {
-    if (twoKLimit == 1) return std::make_unique<TKDSDataObj>(slotCount, blockBytes);
-    return std::make_unique<TLargeKDSDataObj>(slotCount, blockBytes);
-}
+std::string PairStore::getPair(int index) const { return std::string(pairView(index)); }

@@ -3,8 +3,8 @@
 // question line, the separator "$#$!" and the answer line.
 //
 // The pair mode sets the slot size, the most one pair text may hold: small
-// pair mode (TKDSDataObj) 2200 bytes, large pair mode (TLargeKDSDataObj) 8400
-// bytes; a longer text is cut to the slot size. A slot never written reads as
+// pair mode 2200 bytes, large pair mode 8400 bytes; a longer text is cut to the
+// slot size. A slot never written reads as
 // the empty string. Slots are 0-based (pair number minus one).
 //
 // All texts live in one block allocated when the store is made, sized by the
@@ -20,11 +20,29 @@
 #include <string>
 #include <string_view>
 
-class TAbstractKDSDataObj {
+/// How long one pair text may be: the deck's pair mode (its TwoKLimit setting).
+enum class PairMode {
+    Small,  // 2200 bytes per pair (TwoKLimit 1)
+    Large,  // 8400 bytes per pair (any other TwoKLimit)
+};
+
+class PairStore {
 public:
-    virtual ~TAbstractKDSDataObj();
-    TAbstractKDSDataObj(const TAbstractKDSDataObj&) = delete;
-    TAbstractKDSDataObj& operator=(const TAbstractKDSDataObj&) = delete;
+    static constexpr std::size_t kSmallSlotSize = 2200;
+    static constexpr std::size_t kLargeSlotSize = 8400;
+    /// The slot size of a pair mode.
+    static constexpr std::size_t slotSizeOf(PairMode mode) {
+        return mode == PairMode::Small ? kSmallSlotSize : kLargeSlotSize;
+    }
+    /// The pair mode of the TwoKLimit setting: small for 1, large for any other value.
+    static constexpr PairMode modeOf(int twoKLimit) { return twoKLimit == 1 ? PairMode::Small : PairMode::Large; }
+
+    /// `slotCount` empty slots of the mode's size and a block of `blockBytes`
+    /// for their texts: the room for the texts to be stored (for a load: the
+    /// size of the deck file plus the separators); 0 gives every slot its full size.
+    PairStore(PairMode mode, int slotCount, std::size_t blockBytes = 0);
+    PairStore(const PairStore&) = delete;
+    PairStore& operator=(const PairStore&) = delete;
 
     /// Copies `text` into slot `index`, cut to the slot size. An index outside
     /// 0..slotCount-1 is ignored.
@@ -36,13 +54,9 @@ public:
     std::string_view pairView(int index) const;
 
     int slotCount() const { return slotCount_; }
+    PairMode mode() const { return mode_; }
     /// Most bytes one pair text may hold (2200 or 8400).
-    virtual std::size_t slotSize() const = 0;
-
-protected:
-    TAbstractKDSDataObj() = default;
-    /// Makes `slotCount` empty slots and a block of `blockBytes` for their texts.
-    void allocate(int slotCount, std::size_t blockBytes);
+    std::size_t slotSize() const { return slotSizeOf(mode_); }
 
 private:
     struct Slot {
@@ -51,32 +65,10 @@ private:
     };
     void grow(std::size_t needed);
 
+    PairMode mode_;
     std::unique_ptr<char[]> block_;
     std::size_t blockBytes_ = 0;
     std::size_t used_ = 0;
     std::unique_ptr<Slot[]> slots_;
     int slotCount_ = 0;
 };
-
-/// Small pair mode: pair texts of at most 2200 bytes.
-class TKDSDataObj : public TAbstractKDSDataObj {
-public:
-    static constexpr std::size_t kSlotSize = 2200;
-    /// `blockBytes`: room for the texts to come (0: a full slot for every pair).
-    explicit TKDSDataObj(int slotCount, std::size_t blockBytes = 0);
-    std::size_t slotSize() const override { return kSlotSize; }
-};
-
-/// Large pair mode: pair texts of at most 8400 bytes.
-class TLargeKDSDataObj : public TAbstractKDSDataObj {
-public:
-    static constexpr std::size_t kSlotSize = 8400;
-    explicit TLargeKDSDataObj(int slotCount, std::size_t blockBytes = 0);
-    std::size_t slotSize() const override { return kSlotSize; }
-};
-
-/// The store for a deck whose TwoKLimit setting is `twoKLimit`: small pair mode
-/// for 1, large pair mode for any other value. `blockBytes` is the room for
-/// the texts to be stored (for a load: the size of the deck file plus the
-/// separators); 0 gives every slot its full size.
-std::unique_ptr<TAbstractKDSDataObj> createPairStore(int twoKLimit, int slotCount, std::size_t blockBytes = 0);

@@ -3,7 +3,7 @@
 #include "deck/tags.h"
 #include "util/file_names.h"
 #include "util/text.h"
-#include "util/tostring.h"
+#include "util/bounded_text.h"
 
 namespace {
 
@@ -68,52 +68,52 @@ long long codeNumber(std::string_view value) {
     return number;
 }
 
-void showError(UserInterface& ui, const char* caption, const TOstring& text) {
+void showError(UserInterface& ui, const char* caption, const BoundedText& text) {
     ui.messageBox(caption, text.str(), MessageIcon::Error, MessageButtons::Ok);
 }
 
 void reportTooManyHints(UserInterface& ui, bool answer, int n) {
-    TOstring text(512);
-    text.Append("Kardomat Has Found More Than Three ")
-        .Append(answer ? "Comments In Answer " : "Hints In Question ")
-        .AppendInt(n, 5)
-        .Append(".  Please Limit The Hints Or Comments To Three. ");
+    BoundedText text(512);
+    text.append("Kardomat Has Found More Than Three ")
+        .append(answer ? "Comments In Answer " : "Hints In Question ")
+        .appendInt(n, 5)
+        .append(".  Please Limit The Hints Or Comments To Three. ");
     showError(ui, "Too Many Hints Or Comments", text);
 }
 
 void reportTooManyChoices(UserInterface& ui, bool answer, int n) {
-    TOstring text(512);
-    text.Append("Kardomat Has Found More Than Six ")
-        .Append(answer ? "Fill-In-The-Blank Answers In Answer " : "Multiple Choice Possibilities In Question ")
-        .AppendInt(n, 5)
-        .Append(".  Please Limit The Number Of Choices To Six. ");
+    BoundedText text(512);
+    text.append("Kardomat Has Found More Than Six ")
+        .append(answer ? "Fill-In-The-Blank Answers In Answer " : "Multiple Choice Possibilities In Question ")
+        .appendInt(n, 5)
+        .append(".  Please Limit The Number Of Choices To Six. ");
     showError(ui, "Too Many Multiple Choice Or Fill-In Answers", text);
 }
 
 void reportInvalidAnswerNumber(UserInterface& ui, int n) {
-    TOstring text(512);
-    text.Append("The Indicated Multiple Choice Answer Number For Answer")
-        .AppendInt(n, 4)
-        .Append(" Did Not Have A Corresponding Choice In The Question Section. ");
+    BoundedText text(512);
+    text.append("The Indicated Multiple Choice Answer Number For Answer")
+        .appendInt(n, 4)
+        .append(" Did Not Have A Corresponding Choice In The Question Section. ");
     showError(ui, "Invalid Multiple Choice Answer Number", text);
 }
 
 void reportUnidentifiedTag(UserInterface& ui, bool answer, int n) {
-    TOstring text(2048);
-    text.Append("Kardomat Has Found An Unreadable Tag In ")
-        .Append(answer ? "Answer " : "Question ")
-        .AppendInt(n, 5)
-        .AppendString(kUnidentifiedTagExplanation);
+    BoundedText text(2048);
+    text.append("Kardomat Has Found An Unreadable Tag In ")
+        .append(answer ? "Answer " : "Question ")
+        .appendInt(n, 5)
+        .appendString(kUnidentifiedTagExplanation);
     showError(ui, "Unidentified Tag Encountered", text);
 }
 
 void reportPanelConflict(UserInterface& ui, bool answer, int n) {
-    TOstring text(1024);
-    text.Append("Kardomat Has Found More Than One File Requiring The Use Of The Right Hand Side "
+    BoundedText text(1024);
+    text.append("Kardomat Has Found More Than One File Requiring The Use Of The Right Hand Side "
                 "Graphics Panel Associated With ")
-        .Append(answer ? "Answer " : "Question ")
-        .AppendInt(n, 5)
-        .Append(".  These Cannot Be Displayed Simultaneously Since They Use The Same \"Screen\". "
+        .append(answer ? "Answer " : "Question ")
+        .appendInt(n, 5)
+        .append(".  These Cannot Be Displayed Simultaneously Since They Use The Same \"Screen\". "
                 "Please Modify The Question Or Answer To Contain Only ONE Associated Graphic, "
                 "Video or RTF File.");
     showError(ui, "Graphics Panel Conflict", text);
@@ -121,7 +121,7 @@ void reportPanelConflict(UserInterface& ui, bool answer, int n) {
 
 /// Reads the value of an answer's F tag into `answerKey`. False when the
 /// invalid-answer-number message was shown.
-bool readAnswerCode(QAPair& side, std::string_view value, int n, bool quiet, const SideParseOptions& options,
+bool readAnswerCode(ParsedSide& side, std::string_view value, int n, bool quiet, const SideParseOptions& options,
                     UserInterface& ui) {
     long long number = 0;
     bool reported = false;
@@ -150,8 +150,8 @@ bool readAnswerCode(QAPair& side, std::string_view value, int n, bool quiet, con
     return !reported;
 }
 
-void clearForQuestion(QAPair& side) {
-    side.rangeName.clear();
+void clearForQuestion(ParsedSide& side) {
+    side.category.clear();
     side.text.clear();
     side.picturePath.clear();
     side.mediaPath.clear();
@@ -166,7 +166,7 @@ void clearForQuestion(QAPair& side) {
     side.pastedAnswerPicture.clear();
 }
 
-void clearForAnswer(QAPair& side) {
+void clearForAnswer(ParsedSide& side) {
     side.text.clear();
     side.picturePath.clear();
     side.mediaPath.clear();
@@ -204,7 +204,7 @@ std::string pairFileName(std::string_view sourcePath, char side, int n, std::str
     return upperFileName(name);
 }
 
-bool parseSide(QAPair& currentSide, char side, int n, bool quiet, std::string_view pairText,
+bool parseSide(ParsedSide& currentSide, char side, int n, bool quiet, std::string_view pairText,
                const SideParseOptions& options, UserInterface& ui) {
     bool answer = false;
     if (side == 'A' || side == 'a')
@@ -212,7 +212,7 @@ bool parseSide(QAPair& currentSide, char side, int n, bool quiet, std::string_vi
     else if (side != 'Q' && side != 'q')
         return false;
     n = pairNumber(n);
-    QAPair& s = currentSide;
+    ParsedSide& s = currentSide;
 
     if (answer)
         clearForAnswer(s);
@@ -304,7 +304,7 @@ bool parseSide(QAPair& currentSide, char side, int n, bool quiet, std::string_vi
                 }
                 break;
             case 'N':
-                s.rangeName.assign(value, 0, kMaxCategoryName);
+                s.category.assign(value, 0, kMaxCategoryName);
                 break;
             case 'F':
                 if (answer) {

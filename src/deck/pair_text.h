@@ -3,7 +3,7 @@
 //
 // A pair text is the question line ("Q<n>=..."), the separator "$#$!", and the
 // answer line ("A<n>=..."). parseSide cuts out one side, reads its tags (tags.h)
-// and fills the shared record QAPair; the study windows, the answer checker and
+// and fills the shared record ParsedSide; the study windows, the answer checker and
 // the editor read that record. The question is parsed first and the answer of the
 // same pair after it: the answer parse keeps what the question parse found out
 // about the question (its category, number of choices, fill-in kind).
@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-/// Limits of the QAPair fields, in bytes.
+/// Limits of the ParsedSide fields, in bytes.
 inline constexpr std::size_t kMaxSideText = 4095;
 inline constexpr std::size_t kMaxAttachmentPath = 256;
 inline constexpr std::size_t kMaxTagField = 300;  // one hint, choice or the answer key
@@ -27,8 +27,8 @@ inline constexpr std::string_view kPairSeparator = "$#$!";
 
 /// One parsed side of a pair. Index 0 of `hints` and `choices` holds hint or
 /// choice 1.
-struct QAPair {
-    std::string rangeName;    // category of the pair ("<NAM>"), at most 20 bytes
+struct ParsedSide {
+    std::string category;     // category of the pair ("<NAM>"), at most 20 bytes
     std::string text;         // the side's own text, escapes resolved, at most 4095 bytes
     std::string picturePath;  // picture for the right-hand panel, at most 256 bytes
     std::string mediaPath;    // sound or video file, at most 256 bytes
@@ -84,7 +84,7 @@ struct SideParseOptions {
 /// `ui` as message boxes and make the result false. `quiet` skips the answer-number
 /// check. False without a message when `pairText` holds no "$#$!" (an empty slot)
 /// or `side` is neither 'Q' nor 'A'.
-bool parseSide(QAPair& currentSide, char side, int n, bool quiet, std::string_view pairText,
+bool parseSide(ParsedSide& currentSide, char side, int n, bool quiet, std::string_view pairText,
                const SideParseOptions& options, UserInterface& ui);
 
 /// The question side of a pair text: the question line after its first "=" (empty

@@ -79,15 +79,15 @@ MessageResult runMessageBox(QWidget* parent, const QString& caption, const QStri
 
 }  // namespace
 
-// ---- TFGetPass ----
+// ---- PasswordDialog ----
 
-TFGetPass::TFGetPass(QWidget* parent)
+PasswordDialog::PasswordDialog(QWidget* parent)
     : QDialog(parent),
       label_(new QLabel(this)),
       field_(new QLineEdit(this)),
       ok_(new QPushButton(tr("OK"), this)),
       cancel_(new QPushButton(tr("Cancel"), this)) {
-    setObjectName("TFGetPass");
+    setObjectName("PasswordDialog");
     setModal(true);
     label_->setObjectName("LPrompt");
     label_->setTextFormat(Qt::PlainText);
@@ -99,8 +99,8 @@ TFGetPass::TFGetPass(QWidget* parent)
     ok_->setObjectName("BBOk");
     ok_->setDefault(true);
     cancel_->setObjectName("BBCancel");
-    connect(ok_, &QPushButton::clicked, this, &TFGetPass::accept);
-    connect(cancel_, &QPushButton::clicked, this, &TFGetPass::reject);
+    connect(ok_, &QPushButton::clicked, this, &PasswordDialog::accept);
+    connect(cancel_, &QPushButton::clicked, this, &PasswordDialog::reject);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -113,14 +113,14 @@ TFGetPass::TFGetPass(QWidget* parent)
     resize(320, sizeHint().height());
 }
 
-void TFGetPass::setLabelText(const QString& text) { label_->setText(text); }
+void PasswordDialog::setLabelText(const QString& text) { label_->setText(text); }
 
-void TFGetPass::accept() {
+void PasswordDialog::accept() {
     answer_ = field_->text();
     QDialog::accept();
 }
 
-void TFGetPass::showEvent(QShowEvent* event) {
+void PasswordDialog::showEvent(QShowEvent* event) {
     setFont(mainWindowFont(this));
     field_->clear();
     answer_.clear();
@@ -128,11 +128,11 @@ void TFGetPass::showEvent(QShowEvent* event) {
     field_->setFocus();
 }
 
-// ---- TFPromotion ----
+// ---- PromotionDialog ----
 
-TFPromotion::TFPromotion(QWidget* parent)
+PromotionDialog::PromotionDialog(QWidget* parent)
     : QDialog(parent), text_(new QLabel(this)), buttonRow_(new QWidget(this)), ok_(new QPushButton(tr("OK"), buttonRow_)) {
-    setObjectName("TFPromotion");
+    setObjectName("PromotionDialog");
     setWindowTitle("Pair Promotion");
     setModal(true);
     text_->setObjectName("LMessage");
@@ -143,7 +143,7 @@ TFPromotion::TFPromotion(QWidget* parent)
     ok_->setObjectName("BBOk");
     // Default button for Enter; Escape rejects the dialog, which closes it too.
     ok_->setDefault(true);
-    connect(ok_, &QPushButton::clicked, this, &TFPromotion::accept);
+    connect(ok_, &QPushButton::clicked, this, &PromotionDialog::accept);
 
     auto* row = new QHBoxLayout(buttonRow_);
     row->setContentsMargins(0, 0, 0, 0);
@@ -155,13 +155,13 @@ TFPromotion::TFPromotion(QWidget* parent)
     layout->addWidget(buttonRow_);
 
     timer_.setInterval(1000);
-    connect(&timer_, &QTimer::timeout, this, &TFPromotion::tick);
+    connect(&timer_, &QTimer::timeout, this, &PromotionDialog::tick);
     setClosesItself(false);
 }
 
-void TFPromotion::setText(const QString& text) { text_->setText(text); }
+void PromotionDialog::setText(const QString& text) { text_->setText(text); }
 
-void TFPromotion::setClosesItself(bool closesItself) {
+void PromotionDialog::setClosesItself(bool closesItself) {
     closesItself_ = closesItself;
     buttonRow_->setVisible(!closesItself);
     // Let the layout drop the hidden row from its minimum before resizing.
@@ -169,7 +169,7 @@ void TFPromotion::setClosesItself(bool closesItself) {
     resize(kWidth, closesItself ? kHeightClosingItself : kHeightWithButton);
 }
 
-void TFPromotion::showEvent(QShowEvent* event) {
+void PromotionDialog::showEvent(QShowEvent* event) {
     setFont(mainWindowFont(this));
     QDialog::showEvent(event);
     if (const QScreen* where = screen()) {
@@ -181,12 +181,12 @@ void TFPromotion::showEvent(QShowEvent* event) {
     if (closesItself_) timer_.start();
 }
 
-void TFPromotion::hideEvent(QHideEvent* event) {
+void PromotionDialog::hideEvent(QHideEvent* event) {
     timer_.stop();
     QDialog::hideEvent(event);
 }
 
-void TFPromotion::tick() {
+void PromotionDialog::tick() {
     if (++ticks_ < kTicksToClose) return;
     timer_.stop();
     accept();
@@ -223,7 +223,7 @@ std::optional<std::string> QtUserInterface::inputBox(const std::string& caption,
 }
 
 std::optional<std::string> QtUserInterface::passwordBox(const std::string& caption, const std::string& label) {
-    TFGetPass dialog(parent_);
+    PasswordDialog dialog(parent_);
     dialog.setWindowTitle(fromDeckBytes(caption));
     dialog.setLabelText(fromDeckBytes(label));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
@@ -232,7 +232,7 @@ std::optional<std::string> QtUserInterface::passwordBox(const std::string& capti
 
 void QtUserInterface::promotionMessage(const std::string& text, PromoMode mode) {
     if (mode == PromoMode::NotShown) return;
-    TFPromotion dialog(parent_);
+    PromotionDialog dialog(parent_);
     dialog.setText(fromDeckBytes(text));
     dialog.setClosesItself(mode == PromoMode::ClosesItself);
     dialog.exec();

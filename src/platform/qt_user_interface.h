@@ -22,10 +22,10 @@ class QPushButton;
 /// OK and Cancel. Each time it is shown it takes the main window's font (the
 /// window of its parent; the application font without a parent), clears the
 /// field and the answer, and puts the focus in the field.
-class TFGetPass : public QDialog {
+class PasswordDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFGetPass(QWidget* parent = nullptr);
+    explicit PasswordDialog(QWidget* parent = nullptr);
 
     void setLabelText(const QString& text);
     QLabel* label() const { return label_; }
@@ -53,7 +53,7 @@ private:
 /// either waits for its OK button (the default and the Escape button) or,
 /// without a button row and lower, closes itself on the third tick of a
 /// one-second timer, about three seconds after each show.
-class TFPromotion : public QDialog {
+class PromotionDialog : public QDialog {
     Q_OBJECT
 public:
     /// Width in pixels; heights with and without the button row.
@@ -63,7 +63,7 @@ public:
     /// Ticks of the one-second timer after which the dialog closes itself.
     static constexpr int kTicksToClose = 3;
 
-    explicit TFPromotion(QWidget* parent = nullptr);
+    explicit PromotionDialog(QWidget* parent = nullptr);
 
     void setText(const QString& text);
     /// true: no button row, closes itself; false: stays until OK is pressed.
@@ -110,10 +110,10 @@ public:
     /// The text typed, as UTF-8; nothing after Cancel.
     std::optional<std::string> inputBox(const std::string& caption, const std::string& prompt,
                                         const std::string& initialText) override;
-    /// TFGetPass with the given caption and label; the password as UTF-8,
+    /// PasswordDialog with the given caption and label; the password as UTF-8,
     /// nothing after Cancel.
     std::optional<std::string> passwordBox(const std::string& caption, const std::string& label) override;
-    /// TFPromotion as `mode` says; returns when the dialog has closed (at once
+    /// PromotionDialog as `mode` says; returns when the dialog has closed (at once
     /// for NotShown).
     void promotionMessage(const std::string& text, PromoMode mode) override;
 

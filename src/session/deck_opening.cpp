@@ -85,7 +85,7 @@ bool askStudentId(Program& p, const std::string& path) {
 
 }  // namespace
 
-void initKDSFile(Program& p) {
+void openDeck(Program& p) {
     Deck& deck = p.deck;
     p.quietJump = false;
     p.retrying = false;
@@ -177,11 +177,11 @@ void initKDSFile(Program& p) {
             p.shell.deckOpen = true;
             p.view->setBusy(false);
             if (!p.reopenAfterEdit) {
-                showIntro(p);
+                showDeckIntroduction(p);
                 if (p.settings.EnableC == 1 || p.settings.EnableJ == 1) p.view->loadCheersAndJeers();
             }
             p.view->setApplicationTitle(fileNameOf(deck.sourcePath));
-            runKDSFile(p);
+            startStudying(p);
             return;
         case DeckLoadResult::DataError:
             p.view->setBusy(false);
@@ -211,13 +211,13 @@ void initKDSFile(Program& p) {
     }
 }
 
-void showIntro(Program& p) {
+void showDeckIntroduction(Program& p) {
     const std::string intro = deckIntroPath(p.deck.sourcePath);
     if (intro.empty()) return;
     if (const auto found = findNoCase(intro); found && fileExists(*found)) p.view->showIntroduction(*found);
 }
 
-void runKDSFile(Program& p) {
+void startStudying(Program& p) {
     p.view->setBusy(true);
     p.pass = PassControl{};
     if (!p.reopenAfterEdit) p.pass.deckStarting = true;

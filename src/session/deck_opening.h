@@ -17,15 +17,15 @@ struct Program;
 /// found. On success the deck is open (ShellState::deckOpen) and, unless this
 /// is the editor's reopen cycle, the introduction is shown and studying
 /// starts. Any failure leaves no deck open.
-void initKDSFile(Program& program);
+void openDeck(Program& program);
 
 /// Shows the deck's introduction (deckIntroPath of the source path) when that
 /// file exists.
-void showIntro(Program& program);
+void showDeckIntroduction(Program& program);
 
 /// Chooses the pair to show first and, unless this is the reopen cycle,
 /// shows the question window.
-void runKDSFile(Program& program);
+void startStudying(Program& program);
 
 /// Runs the text editor on the deck data file and waits for it to end, then
 /// reads the deck settings again. Refuses ("Already Open") while an editor it

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-std::string ShortenedPath(int slotNumber, const std::string& path) {
+std::string shortenedPath(int slotNumber, const std::string& path) {
     const std::string text = "&" + std::to_string(slotNumber) + "  " + path;
     const std::size_t nameStart = text.rfind('/');
     if (nameStart == std::string::npos) return text;
@@ -74,7 +74,7 @@ RecentMenu RecentFileList::rebuild() {
     RecentMenu menu;
     for (int i = 0; i < kSlots; ++i) {
         if (slots_[i].empty()) continue;
-        menu.items[i] = {true, ShortenedPath(i + 1, slots_[i]), slots_[i]};
+        menu.items[i] = {true, shortenedPath(i + 1, slots_[i]), slots_[i]};
         menu.showClear = true;
     }
     return menu;

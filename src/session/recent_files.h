@@ -20,12 +20,12 @@
 /// part before the file name falls into five or more segments, each ending in
 /// "/" (the first holding "&", the number, the blanks and the root), only the
 /// first four are kept, followed by ".../" and the file name.
-std::string ShortenedPath(int slotNumber, const std::string& path);
+std::string shortenedPath(int slotNumber, const std::string& path);
 
 /// One item of the recent files menu.
 struct RecentMenuItem {
     bool visible = false;  // false for an empty slot: the item is hidden
-    std::string caption;   // ShortenedPath of the slot; empty when hidden
+    std::string caption;   // shortenedPath of the slot; empty when hidden
     std::string path;      // the deck path the item opens; empty when hidden
 };
 

@@ -35,11 +35,11 @@ bool StudySession::ask() {
     return asked_.has_value();
 }
 
-const QAPair& StudySession::questionSide() const {
+const ParsedSide& StudySession::questionSide() const {
     return asked_->form.answerFirst ? asked_->sides.answer : asked_->sides.question;
 }
 
-const QAPair& StudySession::answerSide() const {
+const ParsedSide& StudySession::answerSide() const {
     return asked_->form.answerFirst ? asked_->sides.question : asked_->sides.answer;
 }
 
@@ -55,7 +55,7 @@ std::vector<std::string> StudySession::choiceTexts() const {
 int StudySession::blanks() const { return blankCount(*asked_); }
 
 std::string StudySession::category() const {
-    const std::string& name = p_.deck.rangeNames[std::size_t(asked_->pair)];
+    const std::string& name = p_.deck.categories[std::size_t(asked_->pair)];
     return name == "0" ? std::string() : name;
 }
 

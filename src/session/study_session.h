@@ -42,9 +42,9 @@ public:
     const AskedQuestion& asked() const { return *asked_; }
     QuestionKind kind() const { return asked_->form.kind; }
     /// The side shown as the question: the answer side when shown answer first.
-    const QAPair& questionSide() const;
+    const ParsedSide& questionSide() const;
     /// The side the answer window shows.
-    const QAPair& answerSide() const;
+    const ParsedSide& answerSide() const;
     /// The choices in the order the buttons show them (multiple choice).
     std::vector<std::string> choiceTexts() const;
     /// Number of blanks of a fill-in question (0 for other kinds).

@@ -103,7 +103,7 @@ std::optional<std::string> locateAppSettingsFile(const std::optional<Folders>& f
     return locateAppSettingsFile(*folders);
 }
 
-void AppReadInfo(AppProfile& file, AppSettings& app, const Folders& folders, const std::string& currentFolder) {
+void readAppSettingsAtStartup(AppProfile& file, AppSettings& app, const Folders& folders, const std::string& currentFolder) {
     app.MainLeft = readIntWriteBack(file, "MainLeft", 10);
     app.MainTop = readIntWriteBack(file, "MainTop", 10);
     app.MainWidth = readIntWriteBack(file, "MainWidth", 600);

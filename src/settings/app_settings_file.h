@@ -53,7 +53,7 @@ std::optional<std::string> locateAppSettingsFile(const std::optional<Folders>& f
 /// both temporary folders are deleted with all they hold. `TextEditor`,
 /// `GraphicsEditor` ("1" reads as empty) and `PackagePassword` are read too,
 /// without write-back.
-void AppReadInfo(AppProfile& file, AppSettings& app, const Folders& folders, const std::string& currentFolder);
+void readAppSettingsAtStartup(AppProfile& file, AppSettings& app, const Folders& folders, const std::string& currentFolder);
 
 /// The main window's place when it closes, and the screen it is on; pixels.
 struct MainWindowPlace {

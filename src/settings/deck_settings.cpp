@@ -315,7 +315,7 @@ void deriveValues(const DeckSettings& s, SettingsContext& ctx) {
         d.fibAsStandard = s.FIBAsStandard;
     }
     takeRolloverCounters(s, ctx.rollovers);
-    ctx.selectedRanges = parseSelectedRanges(s.SelectedRangeString);
+    ctx.selectedCategories = parseSelectedCategories(s.SelectedRangeString);
 }
 
 void holdWindow(int& left, int& top, int& width, int& height, int screenWidth, int screenHeight) {
@@ -386,7 +386,7 @@ void storeRolloverCounters(const PoolRolloverCounters& c, DeckSettings& s) {
     s.LTLearnedRollover = 0;
 }
 
-std::vector<std::string> parseSelectedRanges(std::string_view text) {
+std::vector<std::string> parseSelectedCategories(std::string_view text) {
     std::vector<std::string> names;
     if (text == "1") return names;
     std::size_t start = 0;
@@ -396,7 +396,7 @@ std::vector<std::string> parseSelectedRanges(std::string_view text) {
     return names;
 }
 
-std::string joinSelectedRanges(const std::vector<std::string>& names) {
+std::string joinSelectedCategories(const std::vector<std::string>& names) {
     std::string out;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0) out += ',';
@@ -451,7 +451,7 @@ bool writeDeckSettings(DeckSettings& s, SettingsContext& ctx) {
     storeRolloverCounters(ctx.rollovers, s);
     holdWindow(s.QLeft, s.QTop, s.QWidth, s.QHeight, ctx.screenWidth, ctx.screenHeight);
     holdWindow(s.ALeft, s.ATop, s.AWidth, s.AHeight, ctx.screenWidth, ctx.screenHeight);
-    s.SelectedRangeString = joinSelectedRanges(ctx.selectedRanges);
+    s.SelectedRangeString = joinSelectedCategories(ctx.selectedCategories);
 
     for (const Row& row : kRows) writeRow(row, s, ctx);
     ctx.appFile.flush();  // a read-only settings file fails quietly

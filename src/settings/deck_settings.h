@@ -223,10 +223,10 @@ void storeRolloverCounters(const PoolRolloverCounters& counters, DeckSettings& s
 /// empty piece before a comma is a name, an empty last piece is not; "1" is
 /// the marker for no names. So "Verbs,Nouns" gives two names, "a,,b" three,
 /// "a," one, "" and "1" none.
-std::vector<std::string> parseSelectedRanges(std::string_view text);
+std::vector<std::string> parseSelectedCategories(std::string_view text);
 /// The names joined by ",". When the last name is empty one more "," is added,
 /// so that every list reads back as it was written ("" for no names).
-std::string joinSelectedRanges(const std::vector<std::string>& names);
+std::string joinSelectedCategories(const std::vector<std::string>& names);
 
 /// What the pair checks need to know about the open deck.
 struct PairAccess {
@@ -248,7 +248,7 @@ struct SettingsContext {
     AppSettings& app;
     UserInterface& ui;
     /// The deck's selected categories: filled by the read, joined by the write.
-    std::vector<std::string>& selectedRanges;
+    std::vector<std::string>& selectedCategories;
     PoolRolloverCounters& rollovers;  // filled by the read, stored by the write
     DerivedSettings& derived;         // filled by the read
     PairAccess pairs;
@@ -275,7 +275,7 @@ struct SettingsReadResult {
 /// and fonts only when they are valid. A font whose name is "A" (missing)
 /// becomes Arial, 12 points, bold, colour 0. A data file without NoPriority
 /// first receives the settings in memory (QOnly off unless a test deck).
-/// Fills ctx.derived, ctx.rollovers and ctx.selectedRanges.
+/// Fills ctx.derived, ctx.rollovers and ctx.selectedCategories.
 SettingsReadResult readDeckSettings(DeckSettings& settings, SettingsContext& ctx);
 
 /// Writes every key into the deck data file in the fixed order, and the nine

@@ -1,7 +1,7 @@
 #include "settings/settings_validation.h"
 
 #include "util/folders.h"
-#include "util/tostring.h"
+#include "util/bounded_text.h"
 
 #include <string>
 
@@ -49,18 +49,18 @@ private:
 };
 
 std::string highRangeText(int pairCount) {
-    TOstring s(300);
-    s.Append("Error In High Range Value - High Range Must Be <= ")
-        .AppendInt(pairCount, 0)
-        .Append(", The Highest Q/A Pair Number - Please Re-enter");
+    BoundedText s(300);
+    s.append("Error In High Range Value - High Range Must Be <= ")
+        .appendInt(pairCount, 0)
+        .append(", The Highest Q/A Pair Number - Please Re-enter");
     return s.str();
 }
 
 std::string highLeitnerText(int boxes) {
-    TOstring s(300);
-    s.Append("Error In High Leitner Box Value - This Value Must Be <= ")
-        .AppendInt(boxes, 0)
-        .Append(", The Number Of The Highest Allowed Leitner Box - Please Re-enter");
+    BoundedText s(300);
+    s.append("Error In High Leitner Box Value - This Value Must Be <= ")
+        .appendInt(boxes, 0)
+        .append(", The Number Of The Highest Allowed Leitner Box - Please Re-enter");
     return s.str();
 }
 

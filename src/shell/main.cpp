@@ -58,12 +58,12 @@ int main(int argc, char** argv) {
     SystemClock clock;
     Program program(ui, clock, *folders, *settingsPath);
     program.shell.switches = parseSwitches(params);
-    AppReadInfo(program.appFile, program.app, *folders, QDir::currentPath().toStdString());
+    readAppSettingsAtStartup(program.appFile, program.app, *folders, QDir::currentPath().toStdString());
 
     // Answers copies started later; it lives until the window has closed and
     // written the deck, which a copy that asked this one to close waits for.
     SingleCopyServer server(serverName);
-    TFMain window(&program);
+    MainWindow window(&program);
     ui.setParentWidget(&window);
     server.isStudying = [&window] { return window.isStudying(); };
     server.bringToFront = [&window] { window.bringToFront(); };
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     server.listen();
     window.applyStartupSettings();
     window.show();
-    if (program.shell.switches.debugMessages) ui.showMessage("End Of TFMain.FormCreate");
+    if (program.shell.switches.debugMessages) ui.showMessage("End Of MainWindow.FormCreate");
     window.openCommandLineDecks(params);
     return QApplication::exec();
 }

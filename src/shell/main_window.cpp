@@ -43,8 +43,8 @@ QString fromBytes(const std::string& s) { return fromDeckBytes(s); }
 
 }  // namespace
 
-TFMain::TFMain(Program* program, QWidget* parent) : QMainWindow(parent), p_(program) {
-    setObjectName("TFMain");
+MainWindow::MainWindow(Program* program, QWidget* parent) : QMainWindow(parent), p_(program) {
+    setObjectName("MainWindow");
     setWindowTitle(QString::fromUtf8(kProgramTitle));
     // The default size of a fresh settings file (MainWidth 600, MainHeight 240).
     resize(600, 240);
@@ -77,26 +77,26 @@ TFMain::TFMain(Program* program, QWidget* parent) : QMainWindow(parent), p_(prog
     rebuildRecentMenu();
 }
 
-TFMain::~TFMain() {
+MainWindow::~MainWindow() {
     if (p_ && p_->view == this) p_->view = &p_->nullView;
 }
 
-QAction* TFMain::action(const QString& name) const {
+QAction* MainWindow::action(const QString& name) const {
     const auto found = actions_.find(name);
     return found == actions_.end() ? nullptr : found->second;
 }
 
-QMenu* TFMain::menu(const QString& name) const {
+QMenu* MainWindow::menu(const QString& name) const {
     const auto found = menus_.find(name);
     return found == menus_.end() ? nullptr : found->second;
 }
 
-QToolButton* TFMain::speedButton(const QString& name) const {
+QToolButton* MainWindow::speedButton(const QString& name) const {
     const auto found = buttons_.find(name);
     return found == buttons_.end() ? nullptr : found->second;
 }
 
-QAction* TFMain::addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key) {
+QAction* MainWindow::addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key) {
     auto* item = new QAction(caption, this);
     item->setObjectName(QString::fromLatin1(name));
     item->setShortcut(key);
@@ -110,7 +110,7 @@ QAction* TFMain::addItem(QMenu* menu, const char* name, const QString& caption, 
     return item;
 }
 
-void TFMain::buildMenus() {
+void MainWindow::buildMenus() {
     const auto addMenu = [this](const char* name, const QString& title) {
         QMenu* m = menuBar()->addMenu(title);
         m->setObjectName(QString::fromLatin1(name));
@@ -119,15 +119,15 @@ void TFMain::buildMenus() {
     };
 
     QMenu* file = addMenu("File1", QStringLiteral("&File"));
-    connect(addItem(file, "FileNew", QStringLiteral("&New...")), &QAction::triggered, this, &TFMain::fileNew);
+    connect(addItem(file, "FileNew", QStringLiteral("&New...")), &QAction::triggered, this, &MainWindow::fileNew);
     connect(addItem(file, "FileOpen", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
-            &QAction::triggered, this, &TFMain::fileOpen);
+            &QAction::triggered, this, &MainWindow::fileOpen);
     // The editor comes with its own window; until then its entries are disabled.
     addItem(file, "FileOpenInEditor", QStringLiteral("Open In &Editor..."))->setProperty("later", true);
-    connect(addItem(file, "FileSaveAs", QStringLiteral("Save &As...")), &QAction::triggered, this, &TFMain::fileSaveAs);
+    connect(addItem(file, "FileSaveAs", QStringLiteral("Save &As...")), &QAction::triggered, this, &MainWindow::fileSaveAs);
     addItem(file, "FileStatistics", QStringLiteral("&File Statistics"))->setProperty("later", true);
     connect(addItem(file, "FileExitQA", QStringLiteral("Exit This &Q&&A File"), QKeySequence(Qt::CTRL | Qt::Key_Q)),
-            &QAction::triggered, this, &TFMain::closeDeckCommand);
+            &QAction::triggered, this, &MainWindow::closeDeckCommand);
     file->addSeparator()->setObjectName(QStringLiteral("RecentSeparatorTop"));
     for (int slot = 1; slot <= RecentFileList::kSlots; ++slot) {
         const QByteArray name = "UsedFile" + QByteArray::number(slot);
@@ -135,7 +135,7 @@ void TFMain::buildMenus() {
                 [this, slot] { chooseRecent(slot); });
     }
     connect(addItem(file, "ClearUsedFile", QStringLiteral("Clear Used File List")), &QAction::triggered, this,
-            &TFMain::clearRecent);
+            &MainWindow::clearRecent);
     file->addSeparator()->setObjectName(QStringLiteral("RecentSeparatorBottom"));
     connect(addItem(file, "FileExit", QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);
 
@@ -152,7 +152,7 @@ void TFMain::buildMenus() {
              {"AddPairAtEnd", "Add New Q&&A &Pair At End Of Deck...", QKeySequence(Qt::CTRL | Qt::Key_L)}})
         addItem(edit, name, QString::fromLatin1(caption), key)->setProperty("later", true);
     connect(addItem(edit, "GoToPair", QStringLiteral("&GoTo Pair..."), QKeySequence(Qt::CTRL | Qt::Key_G)),
-            &QAction::triggered, this, &TFMain::goToPair);
+            &QAction::triggered, this, &MainWindow::goToPair);
 
     // Hidden commands: not in any menu, their shortcuts act while a deck is open.
     connect(addItem(nullptr, "EditToggleBrowse", QStringLiteral("&Toggle Browse Mode"), QKeySequence(Qt::CTRL | Qt::Key_B)),
@@ -166,10 +166,10 @@ void TFMain::buildMenus() {
             });
     connect(addItem(nullptr, "ClickHorCButton", QStringLiteral("Click &Hint or Comment Button"),
                     QKeySequence(Qt::CTRL | Qt::Key_H)),
-            &QAction::triggered, this, &TFMain::clickHintOrComment);
+            &QAction::triggered, this, &MainWindow::clickHintOrComment);
     connect(addItem(nullptr, "ResetCurrentStats1", QStringLiteral("&Reset Current Stats... "),
                     QKeySequence(Qt::CTRL | Qt::Key_R)),
-            &QAction::triggered, this, &TFMain::resetStats);
+            &QAction::triggered, this, &MainWindow::resetStats);
     for (const auto& [name, caption, key] : std::initializer_list<std::tuple<const char*, const char*, QKeySequence>>{
              {"ENextPair", "Move To Next Pair In Editor", QKeySequence(Qt::CTRL | Qt::Key_N)},
              {"EPreviousPair", "Move To Previous Pair In Editor", QKeySequence(Qt::CTRL | Qt::Key_P)},
@@ -234,7 +234,7 @@ void TFMain::buildMenus() {
                              kSalesAddress + ".");
             });
     help->addSeparator();
-    connect(addItem(help, "HelpAbout", QStringLiteral("&About...")), &QAction::triggered, this, &TFMain::showAbout);
+    connect(addItem(help, "HelpAbout", QStringLiteral("&About...")), &QAction::triggered, this, &MainWindow::showAbout);
 
     // Shown only while a test deck is open.
     QAction* endTest = new QAction(QStringLiteral("Save Results && E&xit Test"), this);
@@ -247,7 +247,7 @@ void TFMain::buildMenus() {
     });
 }
 
-void TFMain::buildSpeedButtons() {
+void MainWindow::buildSpeedButtons() {
     // The tool panel runs along the top; the rest of the window is background.
     auto* area = new QWidget(this);
     auto* column = new QVBoxLayout(area);
@@ -289,7 +289,7 @@ void TFMain::buildSpeedButtons() {
     }
     connect(speedButton(QStringLiteral("SBReplayIntro")), &QToolButton::clicked, this, [this] {
         if (!p_ || !p_->shell.deckOpen) return;
-        showIntro(*p_);
+        showDeckIntroduction(*p_);
         if (study_->answer()->isVisible())
             study_->answer()->activateWindow();
         else
@@ -299,7 +299,7 @@ void TFMain::buildSpeedButtons() {
     setCentralWidget(area);
 }
 
-void TFMain::setNoDeckMenus() {
+void MainWindow::setNoDeckMenus() {
     for (const char* name : {"FileSaveAs", "FileStatistics", "FileExitQA"}) action(QString::fromLatin1(name))->setEnabled(false);
     menu(QStringLiteral("Edit1"))->setEnabled(false);
     menu(QStringLiteral("OptionsMenu"))->setEnabled(false);
@@ -328,7 +328,7 @@ void TFMain::setNoDeckMenus() {
                 ->setEnabled(findNoCase(joinPath(p_->folders.programDir, file)).has_value());
 }
 
-void TFMain::deckMenusChanged() {
+void MainWindow::deckMenusChanged() {
     // Called when a deck has been loaded (just before it counts as open).
     if (!p_ || !p_->deck.pairStore) {
         setNoDeckMenus();
@@ -355,7 +355,7 @@ void TFMain::deckMenusChanged() {
     speedButton(QStringLiteral("SBReplayIntro"))->setEnabled(!intro.empty() && findNoCase(intro).has_value());
 }
 
-void TFMain::applyStartupSettings() {
+void MainWindow::applyStartupSettings() {
     if (!p_) return;
     const AppSettings& app = p_->app;
     // The skin, unless there is none.
@@ -385,7 +385,7 @@ void TFMain::applyStartupSettings() {
     rebuildRecentMenu();
 }
 
-void TFMain::openCommandLineDecks(const std::vector<std::string>& params) {
+void MainWindow::openCommandLineDecks(const std::vector<std::string>& params) {
     if (!p_) return;
     for (const std::string& param : deckParameters(params)) {
         const std::string path = resolveDeckParameter(param);
@@ -395,7 +395,7 @@ void TFMain::openCommandLineDecks(const std::vector<std::string>& params) {
     }
 }
 
-HelpWindow* TFMain::helpWindow() {
+HelpWindow* MainWindow::helpWindow() {
     if (!help_) {
         const QString programDir = p_ ? QString::fromStdString(p_->folders.programDir) : QApplication::applicationDirPath();
         help_ = std::make_unique<HelpWindow>(helpFolder(programDir));
@@ -403,11 +403,11 @@ HelpWindow* TFMain::helpWindow() {
     return help_.get();
 }
 
-bool TFMain::isStudying() const {
+bool MainWindow::isStudying() const {
     return study_ && (study_->question()->isVisible() || study_->answer()->isVisible());
 }
 
-void TFMain::bringToFront() {
+void MainWindow::bringToFront() {
     QWidget* front = this;
     if (study_ && study_->answer()->isVisible())
         front = study_->answer();
@@ -418,15 +418,15 @@ void TFMain::bringToFront() {
     front->activateWindow();
 }
 
-void TFMain::openDeck(const std::string& path) {
+void MainWindow::openDeck(const std::string& path) {
     if (!p_) return;
     if (p_->shell.deckOpen) closeDeckCommand();
     p_->startNewRun = true;
     p_->deck.openedPath = path;
-    initKDSFile(*p_);
+    ::openDeck(*p_);
 }
 
-void TFMain::closeDeckCommand() {
+void MainWindow::closeDeckCommand() {
     if (!p_ || !p_->shell.deckOpen) return;
     closeDeck(*p_);
     if (study_) study_->hideAll();
@@ -434,7 +434,7 @@ void TFMain::closeDeckCommand() {
     setNoDeckMenus();
 }
 
-std::string TFMain::startFolder(bool forOpen) const {
+std::string MainWindow::startFolder(bool forOpen) const {
     if (!p_) return {};
     if (p_->app.UseLastOpenDIR == 1) {
         RecentFileList list(p_->appFile, p_->app.UsedFilePath);
@@ -449,7 +449,7 @@ std::string TFMain::startFolder(bool forOpen) const {
     return joinPath(p_->folders.programDir, "Examples");
 }
 
-void TFMain::fileOpen() {
+void MainWindow::fileOpen() {
     if (!p_) return;
     const std::optional<std::string> chosen = fileDialog(
         QStringLiteral("Open Kardomat File"),
@@ -460,7 +460,7 @@ void TFMain::fileOpen() {
     openDeck(*chosen);
 }
 
-void TFMain::fileNew() {
+void MainWindow::fileNew() {
     if (!p_) return;
     closeDeckCommand();
     const QString folder = QString::fromStdString(startFolder(false));
@@ -480,7 +480,7 @@ void TFMain::fileNew() {
     // Opening it in the editor comes with the editor.
 }
 
-void TFMain::fileSaveAs() {
+void MainWindow::fileSaveAs() {
     if (!p_ || !p_->shell.deckOpen || p_->shell.deckKind != DeckKind::Source) return;
     const std::string current = p_->deck.openedPath;
     const QString folder = QString::fromStdString(startFolder(false));
@@ -503,14 +503,14 @@ void TFMain::fileSaveAs() {
     openDeck(target.path);
 }
 
-void TFMain::recentFileOpened(const std::string& path) {
+void MainWindow::recentFileOpened(const std::string& path) {
     if (!p_) return;
     RecentFileList list(p_->appFile, p_->app.UsedFilePath);
     list.addToTop(path);
     rebuildRecentMenu();
 }
 
-void TFMain::rebuildRecentMenu() {
+void MainWindow::rebuildRecentMenu() {
     RecentMenu shown;
     if (p_) {
         RecentFileList list(p_->appFile, p_->app.UsedFilePath);
@@ -527,7 +527,7 @@ void TFMain::rebuildRecentMenu() {
         if (separator->objectName().startsWith(QStringLiteral("RecentSeparator"))) separator->setVisible(shown.showClear);
 }
 
-void TFMain::chooseRecent(int slot) {
+void MainWindow::chooseRecent(int slot) {
     if (!p_) return;
     closeDeckCommand();
     RecentFileList list(p_->appFile, p_->app.UsedFilePath);
@@ -536,13 +536,13 @@ void TFMain::chooseRecent(int slot) {
     if (path) openDeck(*path);
 }
 
-void TFMain::clearRecent() {
+void MainWindow::clearRecent() {
     if (!p_) return;
     RecentFileList list(p_->appFile, p_->app.UsedFilePath);
     if (list.confirmClear(p_->ui)) rebuildRecentMenu();
 }
 
-void TFMain::openDemo(const QString& file, const QString& notice, bool noticeOnlyWhenPresent) {
+void MainWindow::openDemo(const QString& file, const QString& notice, bool noticeOnlyWhenPresent) {
     if (!p_) return;
     closeDeckCommand();
     const std::optional<std::string> path = findNoCase(joinPath(p_->folders.programDir, file.toStdString()));
@@ -550,14 +550,14 @@ void TFMain::openDemo(const QString& file, const QString& notice, bool noticeOnl
     if (path) openDeck(*path);
 }
 
-void TFMain::goToPair() {
+void MainWindow::goToPair() {
     if (!study_ || !p_->shell.deckOpen) return;
     if (study_->answer()->isVisible()) study_->answer()->dismiss();
     study_->question()->goToPair();
     if (!study_->question()->isVisible()) study_->showQuestion();
 }
 
-void TFMain::clickHintOrComment() {
+void MainWindow::clickHintOrComment() {
     if (!study_ || !p_->shell.deckOpen) return;
     if (study_->answer()->isVisible())
         study_->answer()->nextComment();
@@ -565,24 +565,24 @@ void TFMain::clickHintOrComment() {
         study_->question()->nextHint();
 }
 
-void TFMain::resetStats() {
+void MainWindow::resetStats() {
     if (!study_ || !p_->shell.deckOpen) return;
     emit study_->question()->statusPanel()->resetRequested();
     emit study_->answer()->statusPanel()->resetRequested();
 }
 
-void TFMain::showAbout() {
+void MainWindow::showAbout() {
     QMessageBox::about(this, QStringLiteral("About Kardomat"),
                        QStringLiteral("%1\n\nA flash-card study program: decks of question and answer pairs, seven "
                                       "study modes, pictures, sounds and rich-text pages.")
                            .arg(QString::fromUtf8(kProgramTitle)));
 }
 
-void TFMain::openLink(const std::string& address, const std::string& failure) {
+void MainWindow::openLink(const std::string& address, const std::string& failure) {
     if (!QDesktopServices::openUrl(QUrl(QString::fromStdString(address))) && p_) p_->ui.showMessage(failure);
 }
 
-void TFMain::setBusy(bool busy) {
+void MainWindow::setBusy(bool busy) {
     if (busy == busy_) return;
     busy_ = busy;
     if (busy)
@@ -591,28 +591,28 @@ void TFMain::setBusy(bool busy) {
         QApplication::restoreOverrideCursor();
 }
 
-void TFMain::setApplicationTitle(const std::string& title) {
+void MainWindow::setApplicationTitle(const std::string& title) {
     // The application's title: the deck's file name, "Kardomat" without a
     // deck. The main window's caption stays the program title.
     applicationTitle_ = title.empty() ? QString::fromUtf8(kProgramName) : fromBytes(title);
     setWindowIconText(applicationTitle_);
 }
 
-void TFMain::showIntroduction(const std::string&) {}
+void MainWindow::showIntroduction(const std::string&) {}
 
-void TFMain::loadCheersAndJeers() {}
+void MainWindow::loadCheersAndJeers() {}
 
-void TFMain::showQuestionWindow() {
+void MainWindow::showQuestionWindow() {
     if (study_) study_->showQuestion();
 }
 
-void TFMain::closeEditor() {}
+void MainWindow::closeEditor() {}
 
-void TFMain::closeStudyWindows() {
+void MainWindow::closeStudyWindows() {
     if (study_) study_->hideAll();
 }
 
-void TFMain::changeEvent(QEvent* event) {
+void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange) return;
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
@@ -620,7 +620,7 @@ void TFMain::changeEvent(QEvent* event) {
     if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized)) onRestore();
 }
 
-void TFMain::onRestore() {
+void MainWindow::onRestore() {
     if (!p_ || !p_->shell.deckOpen || !study_) return;
     QWidget* window = study_->answer()->isVisible() ? static_cast<QWidget*>(study_->answer())
                                                     : static_cast<QWidget*>(study_->question());
@@ -630,7 +630,7 @@ void TFMain::onRestore() {
     window->activateWindow();
 }
 
-void TFMain::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (p_ && p_->shell.deckLoading) {
         event->ignore();
         return;

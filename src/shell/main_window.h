@@ -1,5 +1,5 @@
 #pragma once
-// TFMain: the main window. It holds only the menus and the tool panel of
+// MainWindow: the main window. It holds only the menus and the tool panel of
 // speed buttons; studying happens in the question and answer windows,
 // editing in the editor window. Each command is handed to the part of the
 // program that owns it. It is also the core's view of the windows
@@ -26,12 +26,12 @@ class QToolButton;
 struct Program;
 class StudyWindows;
 
-class TFMain : public QMainWindow, public ShellView {
+class MainWindow : public QMainWindow, public ShellView {
     Q_OBJECT
 public:
     /// Without a program the window only shows its title, menus and buttons.
-    explicit TFMain(Program* program = nullptr, QWidget* parent = nullptr);
-    ~TFMain() override;
+    explicit MainWindow(Program* program = nullptr, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     /// Opens the deck at `path` (closing the one open) as a new run.
     void openDeck(const std::string& path);

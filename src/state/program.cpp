@@ -17,7 +17,7 @@ PairAccess pairAccess(Program& p) {
 
 SettingsContext settingsContext(Program& p, ProfileFile& dataFile, const ProfileFile* recordsFile) {
     Deck& deck = p.deck;
-    SettingsContext ctx{dataFile, recordsFile, p.appFile, p.app, p.ui, deck.selectedRanges, p.rollovers, p.derived, {}};
+    SettingsContext ctx{dataFile, recordsFile, p.appFile, p.app, p.ui, deck.selectedCategories, p.rollovers, p.derived, {}};
     ctx.pairs = pairAccess(p);
     ctx.readOnly = deck.readOnly;
     ctx.testDeck = p.shell.deckKind == DeckKind::Test;

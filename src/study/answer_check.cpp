@@ -87,14 +87,14 @@ std::optional<PairSides> parsePairSides(std::string_view pairText, int n, bool q
     return sides;
 }
 
-int fillInAnswerCount(const QAPair& answer) {
+int fillInAnswerCount(const ParsedSide& answer) {
     for (int k = kChoiceCount; k >= 1; --k)
         if (!answer.choices[std::size_t(k - 1)].empty()) return k;
     return 0;
 }
 
 QuestionForm classify(const PairSides& sides, const CheckOptions& options, bool randomHalf) {
-    const QAPair& q = sides.question;
+    const ParsedSide& q = sides.question;
     QuestionForm form;
     if (q.choiceCount > 0) {
         if (q.choices[0] == kTrueFalseMarker)
@@ -149,10 +149,10 @@ AskedQuestion askQuestion(int pair, PairSides sides, const CheckOptions& options
     asked.form = classify(asked.sides, options, asked.randomHalf);
 
     if (asked.form.kind == QuestionKind::MultipleChoice) {
-        const QAPair& q = asked.sides.question;
+        const ParsedSide& q = asked.sides.question;
         if (asked.form.automaticChoices) {
             const std::string& right = asked.form.answerFirst ? q.text : asked.sides.answer.text;
-            asked.choices = automaticChoices(table, asked.pair, leftText(right, kAutomaticRightTextLimit), q.rangeName,
+            asked.choices = automaticChoices(table, asked.pair, leftText(right, kAutomaticRightTextLimit), q.category,
                                              asked.form.answerFirst, generator);
         } else {
             asked.choices = ownChoices(q);
@@ -186,7 +186,7 @@ int blankCount(const AskedQuestion& asked) {
 
 std::vector<std::string> acceptedAnswers(const AskedQuestion& asked) {
     const QuestionForm& form = asked.form;
-    const QAPair& answer = asked.sides.answer;
+    const ParsedSide& answer = asked.sides.answer;
     if (form.reversedFillIn) return {leftText(asked.sides.question.text, kAutomaticRightTextLimit)};
     const int n = fillInAnswerCount(answer);
     if (form.automaticFillIn && n == 0) return {answer.text};

@@ -53,8 +53,8 @@ CheckOptions checkOptions(const Program& program);
 /// from the question parse, so `answer` keeps the question's category, choice
 /// count and fill-in flags).
 struct PairSides {
-    QAPair question;
-    QAPair answer;
+    ParsedSide question;
+    ParsedSide answer;
     bool answerParsed = true;  // false: the answer side has an error (nothing was shown)
 };
 
@@ -65,7 +65,7 @@ std::optional<PairSides> parsePairSides(std::string_view pairText, int n, bool q
 
 /// The number of fill-in answers of an answer side: the position (1..6) of the
 /// last one that is not empty; 0 when it has none.
-int fillInAnswerCount(const QAPair& answer);
+int fillInAnswerCount(const ParsedSide& answer);
 
 /// How a pair is asked.
 struct QuestionForm {

@@ -52,10 +52,10 @@ StandardPairTable buildStandardPairTable(int pairCount, const std::function<std:
     for (int n = 1; n <= pairCount; ++n) {
         const std::optional<PairSides> sides = parsePairSides(pairText(n), n, true, textOnly);
         if (!sides || !sides->answerParsed) continue;
-        const QAPair& q = sides->question;
+        const ParsedSide& q = sides->question;
         if (q.choiceCount > 0 || q.fillIn) continue;
         table.entries.push_back({n, leftText(q.text, kStandardPairTextLimit),
-                                 leftText(sides->answer.text, kStandardPairTextLimit), q.rangeName});
+                                 leftText(sides->answer.text, kStandardPairTextLimit), q.category});
     }
     return table;
 }
@@ -71,7 +71,7 @@ StandardPairTable buildStandardPairTable(const Program& program) {
     return buildStandardPairTable(deck.pairCount, pairText, sideParseOptions(program));
 }
 
-QuestionChoices ownChoices(const QAPair& question) {
+QuestionChoices ownChoices(const ParsedSide& question) {
     QuestionChoices choices;
     choices.count = heldCount(question.choiceCount);
     for (int c = 0; c < choices.count; ++c) choices.texts[std::size_t(c)] = question.choices[std::size_t(c)];

@@ -87,7 +87,7 @@ StandardPairTable buildStandardPairTable(int pairCount, const std::function<std:
 StandardPairTable buildStandardPairTable(const Program& program);
 
 /// The question's own choices: `choiceCount` of them (held to 0..6).
-QuestionChoices ownChoices(const QAPair& question);
+QuestionChoices ownChoices(const ParsedSide& question);
 
 /// Automatic choices for pair `pair`. Choice 1 is `rightText` (the first 300
 /// bytes of the pair's answer text, or of its question text when the pair is

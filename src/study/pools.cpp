@@ -14,10 +14,10 @@
 int selectablePairCount(const Program& p) { return std::clamp(p.deck.pairCount, 0, p.deck.records.capacity()); }
 
 bool pairInSelectedCategories(const Program& p, int n) {
-    const std::vector<std::string>& names = p.deck.rangeNames;
+    const std::vector<std::string>& names = p.deck.categories;
     const std::string_view category =
         n >= 0 && std::size_t(n) < names.size() ? std::string_view(names[std::size_t(n)]) : "0";
-    for (const std::string& selected : p.deck.selectedRanges)
+    for (const std::string& selected : p.deck.selectedCategories)
         if (equalsNoCase(category, selected)) return true;
     return false;
 }

@@ -90,7 +90,7 @@ struct SelectionState {
 int selectablePairCount(const Program& program);
 
 /// Whether pair `n` belongs to the range (UseNamedRange): 1 its category is
-/// one of the selected categories (Deck::selectedRanges, letter case
+/// one of the selected categories (Deck::selectedCategories, letter case
 /// ignored); 2 LowRange <= n <= HighRange; 4 LowLeitner <= leitnerBox <=
 /// HighLeitner; 3 (and any other value) every pair. In mode 5 a pair must
 /// also be due (isDue) unless LeitnerAskBeforeDue is 1.

@@ -5,7 +5,7 @@
 #include "study/selection.h"
 #include "util/folders.h"
 #include "util/text.h"
-#include "util/tostring.h"
+#include "util/bounded_text.h"
 
 #include <algorithm>
 #include <array>
@@ -156,7 +156,7 @@ void storeWindowPlace(Program& program, StudyWindow window, WindowPlace place) {
     if (syncedAnswerWindow(s)) storeQuestion();
 }
 
-PaneLayout paneLayout(const QAPair& side, bool hasPage) {
+PaneLayout paneLayout(const ParsedSide& side, bool hasPage) {
     // noGraphic, not picturePath: the parser clears noGraphic for a picture, a
     // pasted picture, a video and the picture shown with every text-only side,
     // while picturePath holds only the first two. A sound alone needs no pane.
@@ -179,9 +179,9 @@ int centringLineBreaks(double paneHeight, double lineHeight, int textLines) {
 }
 
 std::string questionSyntaxErrorText(int pair) {
-    TOstring text(200);
-    text.Append("Kardomat Has Encountered An Error In Question  ")
-        .AppendInt(pair, 4)
-        .Append("  And Cannot Correctly Process This Question.  ");
+    BoundedText text(200);
+    text.append("Kardomat Has Encountered An Error In Question  ")
+        .appendInt(pair, 4)
+        .append("  And Cannot Correctly Process This Question.  ");
     return text.str();
 }

@@ -8,7 +8,7 @@
 #include <string_view>
 
 struct Program;
-struct QAPair;
+struct ParsedSide;
 class StudySession;
 
 enum class StudyWindow { Question, Answer };
@@ -99,7 +99,7 @@ enum class PaneLayout {
 /// has no text when its text is empty and the window adds nothing to the text
 /// pane either: no choice lines (any choice or fill-in answer) and no correct
 /// answer (answerKey).
-PaneLayout paneLayout(const QAPair& side, bool hasPage);
+PaneLayout paneLayout(const ParsedSide& side, bool hasPage);
 
 /// Vertical centring: with v = paneHeight / (1.15 * lineHeight) and t the
 /// lines the text takes, floor((v - t) / 2) line breaks go in front when v > t;

@@ -123,10 +123,10 @@ bool loadForReading(Program& p, const std::string& path, const Scratch& scratch)
     return loadDeck(p);
 }
 
-std::string sideJson(const QAPair& s, bool utf8) {
+std::string sideJson(const ParsedSide& s, bool utf8) {
     JsonObject o(utf8);
     o.add("text", s.text);
-    if (!s.rangeName.empty()) o.add("category", s.rangeName);
+    if (!s.category.empty()) o.add("category", s.category);
     if (!s.picturePath.empty()) o.add("picture", s.picturePath);
     if (!s.mediaPath.empty()) o.add("media", s.mediaPath);
     std::string hints = "[", choices = "[";
@@ -165,7 +165,7 @@ std::string settingsJson(Program& p, bool utf8) {
     // is exactly what a close would write, and nothing of the deck changes.
     DeckSettings copy = p.settings;
     AppSettings appCopy = p.app;
-    std::vector<std::string> ranges = p.deck.selectedRanges;
+    std::vector<std::string> ranges = p.deck.selectedCategories;
     PoolRolloverCounters rollovers = p.rollovers;
     DerivedSettings derived = p.derived;
     SettingsContext ctx{file, nullptr, app, appCopy, p.ui, ranges, rollovers, derived, {}};
@@ -194,7 +194,7 @@ int dump(Program& p, const Options& opt) {
     std::printf("{\"settings\":%s}\n", settingsJson(p, utf8).c_str());
     for (int n = 1; n <= deck.pairCount; ++n) {
         JsonObject pair(utf8);
-        pair.add("pair", n).add("category", deck.rangeNames[std::size_t(n)]);
+        pair.add("pair", n).add("category", deck.categories[std::size_t(n)]);
         const bool q = parseDeckSide(p, 'Q', n, false);
         pair.addRaw("question", q ? sideJson(deck.currentSide, utf8) : "null");
         const bool a = q && parseDeckSide(p, 'A', n, false);
@@ -269,7 +269,7 @@ int touch(const Options& opt, ConsoleUi& ui) {
     }
     p.startNewRun = true;
     p.deck.openedPath = opt.deck;
-    initKDSFile(p);
+    openDeck(p);
     if (!p.shell.deckOpen) return 1;
     std::printf("%s: %d pairs; settings in %s, records in %s\n", p.deck.openedPath.c_str(), p.deck.pairCount,
                 p.deck.dataPath.c_str(), p.deck.recordsPath.c_str());

@@ -323,7 +323,7 @@ int runStudyCommand(const std::string& path, const std::optional<std::string>& s
     StudySession session(p);
     p.startNewRun = true;
     p.deck.openedPath = path;
-    initKDSFile(p);
+    openDeck(p);
     if (!p.shell.deckOpen) return 1;
     Terminal(p, session, ui).run();
     if (p.shell.deckOpen) closeDeck(p);

@@ -28,26 +28,26 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TFAnswer::TFAnswer(StudyWindows& windows)
+AnswerWindow::AnswerWindow(StudyWindows& windows)
     : QWidget(nullptr, Qt::Window), w_(windows), p_(windows.program()), s_(windows.session()) {
-    setObjectName(QStringLiteral("TFAnswer"));
+    setObjectName(QStringLiteral("AnswerWindow"));
     build();
 }
 
-TFAnswer::~TFAnswer() = default;
+AnswerWindow::~AnswerWindow() = default;
 
-QPushButton* TFAnswer::addButton(QWidget* panel, const char* name, const char* text) {
+QPushButton* AnswerWindow::addButton(QWidget* panel, const char* name, const char* text) {
     auto* b = new QPushButton(QString::fromLatin1(text), panel);
     b->setObjectName(QString::fromLatin1(name));
     b->setMinimumWidth(b->sizeHint().width());
     return b;
 }
 
-QToolButton* TFAnswer::addSpeedButton(QWidget* panel, const char* name, const char* text, const char* tip) {
+QToolButton* AnswerWindow::addSpeedButton(QWidget* panel, const char* name, const char* text, const char* tip) {
     return speedButton(panel, name, QString::fromLatin1(text), QString::fromLatin1(tip));
 }
 
-void TFAnswer::build() {
+void AnswerWindow::build() {
     sbComment_ = speedButton(this, "SBComment", QStringLiteral("Comment"), QStringLiteral("Show A Comment"));
     sbShowMyAnswer_ = speedButton(this, "SBShowMyAnswer", QStringLiteral("My Answer"), QStringLiteral("Show MY Answer"));
     const StudyFrame frame = buildStudyFrame(this, QStringLiteral("PANumber"), QStringLiteral("MP2"), sbComment_,
@@ -106,21 +106,21 @@ void TFAnswer::build() {
     timer2_ = new QTimer(this);
     timer2_->setObjectName(QStringLiteral("Timer2"));
     timer2_->setInterval(1000);
-    connect(timer1_, &QTimer::timeout, this, &TFAnswer::answerTick);
-    connect(timer2_, &QTimer::timeout, this, &TFAnswer::commentTick);
+    connect(timer1_, &QTimer::timeout, this, &AnswerWindow::answerTick);
+    connect(timer2_, &QTimer::timeout, this, &AnswerWindow::commentTick);
 
     connect(button("BBCorrect"), &QPushButton::clicked, this, [this] { judge(true); });
     connect(button("BBIncorrect"), &QPushButton::clicked, this, [this] { judge(false); });
-    connect(button("BBShowAgain"), &QPushButton::clicked, this, &TFAnswer::tryAgain);
-    connect(button("BBTryAgain"), &QPushButton::clicked, this, &TFAnswer::tryAgain);
-    connect(button("BBNextQ"), &QPushButton::clicked, this, &TFAnswer::leave);
-    connect(button("BBReturnToQuestion"), &QPushButton::clicked, this, &TFAnswer::leave);
-    connect(button("BBAddToList1"), &QPushButton::clicked, this, &TFAnswer::togglePriorityList);
-    connect(button("BBAddToList2"), &QPushButton::clicked, this, &TFAnswer::togglePriorityList);
-    connect(button("BBDisable1"), &QPushButton::clicked, this, &TFAnswer::toggleDisabled);
-    connect(button("BBDisable2"), &QPushButton::clicked, this, &TFAnswer::toggleDisabled);
-    connect(sbComment_, &QToolButton::clicked, this, &TFAnswer::nextComment);
-    connect(sbShowMyAnswer_, &QToolButton::clicked, this, &TFAnswer::showMyAnswer);
+    connect(button("BBShowAgain"), &QPushButton::clicked, this, &AnswerWindow::tryAgain);
+    connect(button("BBTryAgain"), &QPushButton::clicked, this, &AnswerWindow::tryAgain);
+    connect(button("BBNextQ"), &QPushButton::clicked, this, &AnswerWindow::leave);
+    connect(button("BBReturnToQuestion"), &QPushButton::clicked, this, &AnswerWindow::leave);
+    connect(button("BBAddToList1"), &QPushButton::clicked, this, &AnswerWindow::togglePriorityList);
+    connect(button("BBAddToList2"), &QPushButton::clicked, this, &AnswerWindow::togglePriorityList);
+    connect(button("BBDisable1"), &QPushButton::clicked, this, &AnswerWindow::toggleDisabled);
+    connect(button("BBDisable2"), &QPushButton::clicked, this, &AnswerWindow::toggleDisabled);
+    connect(sbComment_, &QToolButton::clicked, this, &AnswerWindow::nextComment);
+    connect(sbShowMyAnswer_, &QToolButton::clicked, this, &AnswerWindow::showMyAnswer);
     for (const char* name : {"SBStop1", "SBStop4"}) {
         connect(findChild<QToolButton*>(QString::fromLatin1(name)), &QToolButton::clicked, this, [this] {
             p_.autopilotStopped = true;
@@ -142,18 +142,18 @@ void TFAnswer::build() {
     w_.connectViews(*pane_, *player_, true);
 }
 
-QPushButton* TFAnswer::button(const char* name) const { return findChild<QPushButton*>(QString::fromLatin1(name)); }
+QPushButton* AnswerWindow::button(const char* name) const { return findChild<QPushButton*>(QString::fromLatin1(name)); }
 
-QString TFAnswer::panelName() const { return panels_->currentWidget()->objectName(); }
+QString AnswerWindow::panelName() const { return panels_->currentWidget()->objectName(); }
 
-bool TFAnswer::answerCorrect() const { return s_.answerCorrect(); }
+bool AnswerWindow::answerCorrect() const { return s_.answerCorrect(); }
 
-void TFAnswer::setAutopilotButtons(bool on) {
+void AnswerWindow::setAutopilotButtons(bool on) {
     for (const char* name : {"SBStop1", "SBPause1", "SBStop4", "SBPause4"})
         findChild<QToolButton*>(QString::fromLatin1(name))->setVisible(on);
 }
 
-void TFAnswer::showListButtons() {
+void AnswerWindow::showListButtons() {
     if (!s_.hasPair()) return;
     const PairStudyRecord& r = p_.deck.records.record(p_.currentPair);
     const QString list = (r.listFlags & kOnPriorityList) ? QStringLiteral("&Remove Pair From Priority List")
@@ -165,7 +165,7 @@ void TFAnswer::showListButtons() {
     button("BBDisable2")->setText(disable);
 }
 
-void TFAnswer::present() {
+void AnswerWindow::present() {
     if (!s_.hasPair()) return;
     const DeckSettings& s = p_.settings;
     const int mode = s.NoPriority;
@@ -246,7 +246,7 @@ void TFAnswer::present() {
     if (panels_->currentWidget() == mcPanel_) button("BBNextQ")->setFocus();
 }
 
-void TFAnswer::answerTick() {
+void AnswerWindow::answerTick() {
     const AnswerClock::Result r = clock_.tick(p_.settings, autopilotOn(p_), marked_, s_.answerCorrect());
     if (r.hideWindow) {
         leave();
@@ -263,11 +263,11 @@ void TFAnswer::answerTick() {
         setAutopilotButtons(false);
 }
 
-void TFAnswer::commentTick() {
+void AnswerWindow::commentTick() {
     if (commentFlashing_) sbComment_->setEnabled(!sbComment_->isEnabled());
 }
 
-void TFAnswer::nextComment() {
+void AnswerWindow::nextComment() {
     if (!shown_) return;
     const std::array<std::string, 3> notes{s_.comment(1), s_.comment(2), s_.comment(3)};
     const NoteStepper::Step step = comments_.next(notes);
@@ -280,11 +280,11 @@ void TFAnswer::nextComment() {
     w_.openNote(NoteKind::Comment, notes[std::size_t(step.index - 1)], step, *player_);
 }
 
-void TFAnswer::showMyAnswer() {
+void AnswerWindow::showMyAnswer() {
     if (!shown_) return;
     const DeckSettings& s = p_.settings;
     const bool answerFirst = s_.asked().form.answerFirst;
-    TFActualAnswer* dialog = w_.actualAnswer();
+    MyAnswerDialog* dialog = w_.actualAnswer();
     if (answerFirst)
         dialog->setAnswer(w_.deckText(w_.lastAnswer().myAnswer), deckFont(s.QFontName, s.QFontSize, s.QFontStyle),
                           deckColour(s.QFontColor), deckColour(s.QCurBkGndColor));
@@ -294,28 +294,28 @@ void TFAnswer::showMyAnswer() {
     dialog->exec();
 }
 
-void TFAnswer::judge(bool correct) {
+void AnswerWindow::judge(bool correct) {
     s_.judge(correct);
     leave();
 }
 
-void TFAnswer::tryAgain() {
+void AnswerWindow::tryAgain() {
     s_.tryAgain();
     leave();
 }
 
-void TFAnswer::togglePriorityList() {
+void AnswerWindow::togglePriorityList() {
     if (!s_.togglePriorityList()) return;
     showListButtons();
     status_->show(statusFields(p_, p_.currentPair, s_.category(), w_.previewing(), autopilotOn(p_)));
 }
 
-void TFAnswer::toggleDisabled() {
+void AnswerWindow::toggleDisabled() {
     s_.toggleDisabled();
     showListButtons();
 }
 
-void TFAnswer::leave() {
+void AnswerWindow::leave() {
     if (leaving_ || !shown_) return;
     leaving_ = true;
     shown_ = false;
@@ -333,7 +333,7 @@ void TFAnswer::leave() {
     if (p_.shell.deckOpen) w_.showQuestion();
 }
 
-void TFAnswer::dismiss() {
+void AnswerWindow::dismiss() {
     timer1_->stop();
     timer2_->stop();
     player_->close();
@@ -344,12 +344,12 @@ void TFAnswer::dismiss() {
     leaving_ = false;
 }
 
-void TFAnswer::goToPair() {
+void AnswerWindow::goToPair() {
     if (!shown_) return;
     if (w_.askGoToPair("Enter The Number Of The Pair To Jump To")) leave();
 }
 
-void TFAnswer::closeEvent(QCloseEvent* event) {
+void AnswerWindow::closeEvent(QCloseEvent* event) {
     if (leaving_ || !p_.shell.deckOpen || !shown_) {
         event->accept();
         return;
@@ -359,11 +359,11 @@ void TFAnswer::closeEvent(QCloseEvent* event) {
     if (w_.closeDeck) w_.closeDeck();
 }
 
-void TFAnswer::keyPressEvent(QKeyEvent* event) {
+void AnswerWindow::keyPressEvent(QKeyEvent* event) {
     if (!focusTextOnPageKey(*pane_, event)) QWidget::keyPressEvent(event);
 }
 
-void TFAnswer::contextMenuEvent(QContextMenuEvent* event) {
+void AnswerWindow::contextMenuEvent(QContextMenuEvent* event) {
     if (!pane_->geometry().contains(event->pos())) return;
     switch (runPairMenu(this, event->globalPos(), true, sbShowMyAnswer_->isEnabled() && sbShowMyAnswer_->isVisible())) {
         case PairMenuChoice::ShowMyAnswer: showMyAnswer(); break;

@@ -1,5 +1,5 @@
 #pragma once
-// TFAnswer: the answer window. It shows the pair's answer with its picture,
+// AnswerWindow: the answer window. It shows the pair's answer with its picture,
 // page and sound and, for questions the program marks, whether the answer was
 // right with a flashing correct or incorrect picture; for standard pairs the
 // user judges with "Correct" and "Incorrect". Leaving it scores the answer and
@@ -22,11 +22,11 @@ class StudySession;
 class StudyWindows;
 struct Program;
 
-class TFAnswer : public QWidget {
+class AnswerWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TFAnswer(StudyWindows& windows);
-    ~TFAnswer() override;
+    explicit AnswerWindow(StudyWindows& windows);
+    ~AnswerWindow() override;
 
     /// Builds the window for the answer just given and shows it.
     void present();

@@ -51,15 +51,15 @@ QLabel* label(const QString& name, QWidget* parent) {
 
 }  // namespace
 
-TFQuestion::TFQuestion(StudyWindows& windows)
+QuestionWindow::QuestionWindow(StudyWindows& windows)
     : QWidget(nullptr, Qt::Window), w_(windows), p_(windows.program()), s_(windows.session()) {
-    setObjectName(QStringLiteral("TFQuestion"));
+    setObjectName(QStringLiteral("QuestionWindow"));
     build();
 }
 
-TFQuestion::~TFQuestion() = default;
+QuestionWindow::~QuestionWindow() = default;
 
-void TFQuestion::build() {
+void QuestionWindow::build() {
     sbHint_ = speedButton(this, "SBHint", QStringLiteral("Hint"), QStringLiteral("Show A Hint"));
     sbToggleBrowse_ = speedButton(this, "SBToggleBrowse", QStringLiteral("Browse"), QStringLiteral("Toggle Browse Mode"));
     const StudyFrame frame =
@@ -92,11 +92,11 @@ void TFQuestion::build() {
     timer2_->setObjectName(QStringLiteral("Timer2"));
     timer2_->setTimerType(Qt::PreciseTimer);
 
-    connect(timer1_, &QTimer::timeout, this, &TFQuestion::hintTick);
-    connect(timer2_, &QTimer::timeout, this, &TFQuestion::questionTick);
-    connect(sbHint_, &QToolButton::clicked, this, &TFQuestion::nextHint);
+    connect(timer1_, &QTimer::timeout, this, &QuestionWindow::hintTick);
+    connect(timer2_, &QTimer::timeout, this, &QuestionWindow::questionTick);
+    connect(sbHint_, &QToolButton::clicked, this, &QuestionWindow::nextHint);
     connect(sbToggleBrowse_, &QToolButton::clicked, this, [this] { w_.toggleBrowse(); });
-    connect(bbDispAns_, &QPushButton::clicked, this, &TFQuestion::displayAnswer);
+    connect(bbDispAns_, &QPushButton::clicked, this, &QuestionWindow::displayAnswer);
     connect(status_, &StatusPanel::resetRequested, this, [this] {
         resetStatusCounts(p_);
         if (built_) status_->show(statusFields(p_, p_.currentPair, s_.category(), w_.previewing(), autopilotOn(p_)));
@@ -104,7 +104,7 @@ void TFQuestion::build() {
     w_.connectViews(*pane_, *player_, false);
 }
 
-QWidget* TFQuestion::buildChoicePanel() {
+QWidget* QuestionWindow::buildChoicePanel() {
     mcPanel_ = new QWidget(panels_);
     mcPanel_->setObjectName(QStringLiteral("MC"));
     auto* grid = new QGridLayout(mcPanel_);
@@ -131,7 +131,7 @@ QWidget* TFQuestion::buildChoicePanel() {
     actions->addWidget(bbMCAll_);
     actions->addWidget(bbMCNone_);
     grid->addLayout(actions, 1, 1);
-    connect(bbMCAll_, &QPushButton::clicked, this, &TFQuestion::checkChoices);
+    connect(bbMCAll_, &QPushButton::clicked, this, &QuestionWindow::checkChoices);
     connect(bbMCNone_, &QPushButton::clicked, this, [this] {
         const QuestionKind kind = s_.kind();
         if (kind == QuestionKind::TrueFalse || kind == QuestionKind::YesNo) {
@@ -143,7 +143,7 @@ QWidget* TFQuestion::buildChoicePanel() {
     return mcPanel_;
 }
 
-QWidget* TFQuestion::buildFillInPanel() {
+QWidget* QuestionWindow::buildFillInPanel() {
     fiPanel_ = new QWidget(panels_);
     fiPanel_->setObjectName(QStringLiteral("FI"));
     auto* row = new QHBoxLayout(fiPanel_);
@@ -152,12 +152,12 @@ QWidget* TFQuestion::buildFillInPanel() {
     bbCheckFI_ = button(QStringLiteral("BBCheckFI"), QStringLiteral("&Check My Answer"), fiPanel_);
     row->addWidget(ebFillIn_, 1);
     row->addWidget(bbCheckFI_);
-    connect(bbCheckFI_, &QPushButton::clicked, this, &TFQuestion::checkFillIn);
-    connect(ebFillIn_, &QLineEdit::returnPressed, this, &TFQuestion::checkFillIn);
+    connect(bbCheckFI_, &QPushButton::clicked, this, &QuestionWindow::checkFillIn);
+    connect(ebFillIn_, &QLineEdit::returnPressed, this, &QuestionWindow::checkFillIn);
     return fiPanel_;
 }
 
-QWidget* TFQuestion::buildBlanksPanel() {
+QWidget* QuestionWindow::buildBlanksPanel() {
     coPanel_ = new QWidget(panels_);
     coPanel_->setObjectName(QStringLiteral("CO"));
     auto* grid = new QGridLayout(coPanel_);
@@ -175,11 +175,11 @@ QWidget* TFQuestion::buildBlanksPanel() {
     }
     bbCheckFIM_ = button(QStringLiteral("BBCheckFIM"), QStringLiteral("&Check My Answer"), coPanel_);
     grid->addWidget(bbCheckFIM_, 0, 6, 2, 1);
-    connect(bbCheckFIM_, &QPushButton::clicked, this, &TFQuestion::checkBlanks);
+    connect(bbCheckFIM_, &QPushButton::clicked, this, &QuestionWindow::checkBlanks);
     return coPanel_;
 }
 
-QWidget* TFQuestion::buildBrowsePanel() {
+QWidget* QuestionWindow::buildBrowsePanel() {
     brPanel_ = new QWidget(panels_);
     brPanel_->setObjectName(QStringLiteral("BR"));
     auto* row = new QHBoxLayout(brPanel_);
@@ -203,7 +203,7 @@ QWidget* TFQuestion::buildBrowsePanel() {
         timer1_->stop();
         w_.showAnswer();
     });
-    connect(browseButton("BBGoToPair"), &QPushButton::clicked, this, &TFQuestion::goToPair);
+    connect(browseButton("BBGoToPair"), &QPushButton::clicked, this, &QuestionWindow::goToPair);
     // The search commands belong to the editor's search; in browse mode they
     // are hidden, as everywhere in the study windows.
     browseButton("BBFindPair")->hide();
@@ -211,7 +211,7 @@ QWidget* TFQuestion::buildBrowsePanel() {
     return brPanel_;
 }
 
-QWidget* TFQuestion::buildTimedPanel() {
+QWidget* QuestionWindow::buildTimedPanel() {
     tmPanel_ = new QWidget(panels_);
     tmPanel_->setObjectName(QStringLiteral("TM"));
     auto* row = new QHBoxLayout(tmPanel_);
@@ -232,21 +232,21 @@ QWidget* TFQuestion::buildTimedPanel() {
     row->addWidget(slow);
     row->addWidget(tb1_, 1);
     row->addWidget(fast);
-    connect(bbStartTimed_, &QPushButton::clicked, this, &TFQuestion::startTimed);
-    connect(bbPauseTimed_, &QPushButton::clicked, this, &TFQuestion::pauseTimed);
-    connect(bbResetTimed_, &QPushButton::clicked, this, &TFQuestion::resetTimed);
+    connect(bbStartTimed_, &QPushButton::clicked, this, &QuestionWindow::startTimed);
+    connect(bbPauseTimed_, &QPushButton::clicked, this, &QuestionWindow::pauseTimed);
+    connect(bbResetTimed_, &QPushButton::clicked, this, &QuestionWindow::resetTimed);
     return tmPanel_;
 }
 
-QPushButton* TFQuestion::browseButton(const char* name) const {
+QPushButton* QuestionWindow::browseButton(const char* name) const {
     return brPanel_->findChild<QPushButton*>(QString::fromLatin1(name));
 }
 
-QString TFQuestion::panelName() const { return panels_->currentWidget()->objectName(); }
+QString QuestionWindow::panelName() const { return panels_->currentWidget()->objectName(); }
 
-void TFQuestion::showPanel(QWidget* panel) { panels_->setCurrentWidget(panel); }
+void QuestionWindow::showPanel(QWidget* panel) { panels_->setCurrentWidget(panel); }
 
-void TFQuestion::present() {
+void QuestionWindow::present() {
     leaving_ = false;
     rebuild();
     if (!p_.shell.deckOpen) return;
@@ -259,7 +259,7 @@ void TFQuestion::present() {
         eFIM_[0]->setFocus();
 }
 
-void TFQuestion::rebuild() {
+void QuestionWindow::rebuild() {
     const DeckSettings& s = p_.settings;
     const int mode = s.NoPriority;
     const bool previewing = w_.previewing();
@@ -313,7 +313,7 @@ void TFQuestion::rebuild() {
         clock_.reset();
         return;
     }
-    const QAPair& side = s_.questionSide();
+    const ParsedSide& side = s_.questionSide();
     const bool answerFirst = s_.asked().form.answerFirst;
 
     // 9. Fill-in fields take the answer's look (a reversed fill-in the question's).
@@ -396,7 +396,7 @@ void TFQuestion::rebuild() {
     clock_.reset();
 }
 
-void TFQuestion::setUpChoices() {
+void QuestionWindow::setUpChoices() {
     const QuestionKind kind = s_.kind();
     const auto words = [this](const char* a, const char* b, const char* c, const char* d) {
         const char* texts[] = {a, b, c, d};
@@ -424,12 +424,12 @@ void TFQuestion::setUpChoices() {
     for (int k = 0; k < 6; ++k) bbMC_[std::size_t(k)]->setVisible(k < n);
 }
 
-void TFQuestion::answerWith(const AnswerReport& report, bool displayedOnly) {
+void QuestionWindow::answerWith(const AnswerReport& report, bool displayedOnly) {
     w_.setAnswer(report, displayedOnly);
     leave();
 }
 
-void TFQuestion::displayAnswer() {
+void QuestionWindow::displayAnswer() {
     if (!built_) {
         // A question that cannot be read: nothing to answer; it counts as asked
         // in this pass, and the next pair comes.
@@ -441,7 +441,7 @@ void TFQuestion::displayAnswer() {
     answerWith(s_.revealAnswer(), true);
 }
 
-void TFQuestion::checkChoices() {
+void QuestionWindow::checkChoices() {
     if (!built_) return;
     const QuestionKind kind = s_.kind();
     if (kind == QuestionKind::TrueFalse || kind == QuestionKind::YesNo) {
@@ -453,19 +453,19 @@ void TFQuestion::checkChoices() {
     answerWith(s_.answerChoices(selected), false);
 }
 
-void TFQuestion::checkFillIn() {
+void QuestionWindow::checkFillIn() {
     if (!built_ || panels_->currentWidget() != fiPanel_) return;
     answerWith(s_.answerBlanks({w_.deckBytes(ebFillIn_->text().trimmed())}), false);
 }
 
-void TFQuestion::checkBlanks() {
+void QuestionWindow::checkBlanks() {
     if (!built_) return;
     std::vector<std::string> fields;
     for (int k = 0; k < s_.blanks(); ++k) fields.push_back(w_.deckBytes(eFIM_[std::size_t(k)]->text()));
     answerWith(s_.answerBlanks(fields), false);
 }
 
-void TFQuestion::leave() {
+void QuestionWindow::leave() {
     if (leaving_) return;
     const DeckSettings& s = p_.settings;
     const int mode = s.NoPriority;
@@ -493,7 +493,7 @@ void TFQuestion::leave() {
     if (answerFollows) w_.showAnswer();
 }
 
-void TFQuestion::dismiss() {
+void QuestionWindow::dismiss() {
     timer1_->stop();
     timer2_->stop();
     player_->close();
@@ -503,32 +503,32 @@ void TFQuestion::dismiss() {
     leaving_ = false;
 }
 
-void TFQuestion::browseTo(int pair) {
+void QuestionWindow::browseTo(int pair) {
     if (pair < 1 || pair > p_.deck.pairCount || !p_.shell.deckOpen) return;
     p_.currentPair = pair;
     present();
 }
 
-void TFQuestion::goToPair() {
+void QuestionWindow::goToPair() {
     if (!p_.shell.deckOpen) return;
     if (w_.askGoToPair("Enter Number Of Pair To Go To")) present();
 }
 
-void TFQuestion::startTimed() {
+void QuestionWindow::startTimed() {
     clock_.reset();
     timer2_->setInterval(questionTimerMs(7));
     timer2_->start();
 }
 
-void TFQuestion::pauseTimed() { timer2_->stop(); }
+void QuestionWindow::pauseTimed() { timer2_->stop(); }
 
-void TFQuestion::resetTimed() {
+void QuestionWindow::resetTimed() {
     timer2_->stop();
     p_.currentPair = 1;
     present();
 }
 
-void TFQuestion::questionTick() {
+void QuestionWindow::questionTick() {
     if (!p_.shell.deckOpen) {
         timer2_->stop();
         return;
@@ -557,12 +557,12 @@ void TFQuestion::questionTick() {
     }
 }
 
-void TFQuestion::hintTick() {
+void QuestionWindow::hintTick() {
     if (!hintButtonsOn_) return;
     sbHint_->setEnabled(!sbHint_->isEnabled());
 }
 
-void TFQuestion::nextHint() {
+void QuestionWindow::nextHint() {
     if (!built_) return;
     const std::array<std::string, 3> notes{s_.hint(1), s_.hint(2), s_.hint(3)};
     const NoteStepper::Step step = hints_.next(notes);
@@ -574,7 +574,7 @@ void TFQuestion::nextHint() {
     w_.openNote(NoteKind::Hint, notes[std::size_t(step.index - 1)], step, *player_);
 }
 
-void TFQuestion::closeEvent(QCloseEvent* event) {
+void QuestionWindow::closeEvent(QCloseEvent* event) {
     if (leaving_ || !p_.shell.deckOpen) {
         event->accept();
         return;
@@ -588,11 +588,11 @@ void TFQuestion::closeEvent(QCloseEvent* event) {
     if (w_.closeDeck) w_.closeDeck();
 }
 
-void TFQuestion::keyPressEvent(QKeyEvent* event) {
+void QuestionWindow::keyPressEvent(QKeyEvent* event) {
     if (!focusTextOnPageKey(*pane_, event)) QWidget::keyPressEvent(event);
 }
 
-void TFQuestion::contextMenuEvent(QContextMenuEvent* event) {
+void QuestionWindow::contextMenuEvent(QContextMenuEvent* event) {
     if (!pane_->geometry().contains(event->pos())) return;
     if (runPairMenu(this, event->globalPos(), false, false) == PairMenuChoice::GoToPair) goToPair();
 }

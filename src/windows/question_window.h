@@ -1,5 +1,5 @@
 #pragma once
-// TFQuestion: the question window. Each time it is presented it rebuilds
+// QuestionWindow: the question window. Each time it is presented it rebuilds
 // itself for the current pair: the question text with its picture, page and
 // sound, the status bar, and the controls with which the user answers. When
 // the user has answered it passes the answer on and hides; the answer window
@@ -28,11 +28,11 @@ class StudyPane;
 class StudyWindows;
 struct Program;
 
-class TFQuestion : public QWidget {
+class QuestionWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TFQuestion(StudyWindows& windows);
-    ~TFQuestion() override;
+    explicit QuestionWindow(StudyWindows& windows);
+    ~QuestionWindow() override;
 
     /// Rebuilds the window for the current pair and shows it.
     void present();

@@ -23,11 +23,11 @@
 
 StudyWindows::StudyWindows(Program& program, QObject* parent)
     : QObject(parent), mediaDownloadPage(kMediaPlayerDownloadPage), p_(program), session_(program) {
-    question_ = std::make_unique<TFQuestion>(*this);
-    answer_ = std::make_unique<TFAnswer>(*this);
-    zoom_ = std::make_unique<TFZoom>();
-    zoomRtf_ = std::make_unique<TFZoomRTF>();
-    actualAnswer_ = std::make_unique<TFActualAnswer>();
+    question_ = std::make_unique<QuestionWindow>(*this);
+    answer_ = std::make_unique<AnswerWindow>(*this);
+    zoom_ = std::make_unique<PictureZoom>();
+    zoomRtf_ = std::make_unique<PageZoom>();
+    actualAnswer_ = std::make_unique<MyAnswerDialog>();
 }
 
 StudyWindows::~StudyWindows() = default;
@@ -68,7 +68,11 @@ QString StudyWindows::deckText(const std::string& bytes) const { return fromDeck
 
 std::string StudyWindows::deckBytes(const QString& text) const { return toDeckBytes(text, p_.deck.utf8).bytes; }
 
-void StudyWindows::showSideFiles(StudyPane& pane, MediaPlayerBar& player, const QAPair& side, bool answerSide,
+std::string StudyWindows::checkFile(AttachmentRequest request) {
+    return validateFile(p_.ui, p_.settings, p_.deck, p_.folders.programDir, request);
+}
+
+void StudyWindows::showSideFiles(StudyPane& pane, MediaPlayerBar& player, const ParsedSide& side, bool answerSide,
                                  int pair) {
     const DeckSettings& s = p_.settings;
     // The attachment checks read the deck's shared side buffer.
@@ -80,11 +84,13 @@ void StudyWindows::showSideFiles(StudyPane& pane, MediaPlayerBar& player, const 
 
     std::string picture;
     if (!side.picturePath.empty()) {
-        picture = validateFile(p_, "BMP");
+        picture = checkFile(AttachmentRequest::SidePicture);
     } else if (side.text.empty() || !side.noGraphic) {
         // The picture shown with every text-only side.
-        if (!answerSide && s.ShowForAllQ == 1 && !s.AllQGraphic.empty()) picture = validateFile(p_, "BMPALLQ");
-        if (answerSide && s.ShowForAllA == 1 && !s.AllAGraphic.empty()) picture = validateFile(p_, "BMPALLA");
+        if (!answerSide && s.ShowForAllQ == 1 && !s.AllQGraphic.empty())
+            picture = checkFile(AttachmentRequest::PictureForAllQuestions);
+        if (answerSide && s.ShowForAllA == 1 && !s.AllAGraphic.empty())
+            picture = checkFile(AttachmentRequest::PictureForAllAnswers);
     }
 
     pane.setPicture(QImage(), s.NoScale == 1);
@@ -105,7 +111,7 @@ void StudyWindows::showSideFiles(StudyPane& pane, MediaPlayerBar& player, const 
     std::string media;
     if (s.NoPriority != 7) {
         if (!side.mediaPath.empty()) {
-            media = validateFile(p_, "MM");
+            media = checkFile(AttachmentRequest::SideMedia);
         } else if (s.EnableAudioVideo == 1) {
             const std::string wav = pairFileName(p_.deck.sourcePath, answerSide ? 'A' : 'Q', pair, "WAV");
             if (std::optional<std::string> found = findNoCase(wav)) media = *found;

@@ -5,6 +5,7 @@
 // through it; the windows reach each other and the main window's commands
 // through it.
 
+#include "deck/attachments.h"
 #include "study/notes.h"
 #include "session/study_session.h"
 
@@ -18,14 +19,14 @@
 #include <string>
 
 struct Program;
-struct QAPair;
+struct ParsedSide;
 class MediaPlayerBar;
 class StudyPane;
-class TFActualAnswer;
-class TFAnswer;
-class TFQuestion;
-class TFZoom;
-class TFZoomRTF;
+class MyAnswerDialog;
+class AnswerWindow;
+class QuestionWindow;
+class PictureZoom;
+class PageZoom;
 
 class StudyWindows : public QObject {
     Q_OBJECT
@@ -35,11 +36,11 @@ public:
 
     Program& program() { return p_; }
     StudySession& session() { return session_; }
-    TFQuestion* question() const { return question_.get(); }
-    TFAnswer* answer() const { return answer_.get(); }
-    TFZoom* zoom() const { return zoom_.get(); }
-    TFZoomRTF* zoomRtf() const { return zoomRtf_.get(); }
-    TFActualAnswer* actualAnswer() const { return actualAnswer_.get(); }
+    QuestionWindow* question() const { return question_.get(); }
+    AnswerWindow* answer() const { return answer_.get(); }
+    PictureZoom* zoom() const { return zoom_.get(); }
+    PageZoom* zoomRtf() const { return zoomRtf_.get(); }
+    MyAnswerDialog* actualAnswer() const { return actualAnswer_.get(); }
 
     /// Shows the question window on the current pair (rebuilt for it).
     void showQuestion();
@@ -79,7 +80,7 @@ public:
     /// picture area, and its sound or video in the player (played at once
     /// with AutoPlayAudio 1). `answerSide`: the side is the pair's answer.
     /// Sets the pane layout.
-    void showSideFiles(StudyPane& pane, MediaPlayerBar& player, const QAPair& side, bool answerSide, int pair);
+    void showSideFiles(StudyPane& pane, MediaPlayerBar& player, const ParsedSide& side, bool answerSide, int pair);
     /// Connects a window's panes and player: a click on the picture or the
     /// page zooms it (`answerSide` picks the page's background), a file the
     /// player cannot open is reported.
@@ -95,13 +96,15 @@ public:
     std::string deckBytes(const QString& text) const;
 
 private:
+    /// The checked file of a request, or "" after its message.
+    std::string checkFile(AttachmentRequest request);
     Program& p_;
     StudySession session_;
-    std::unique_ptr<TFQuestion> question_;
-    std::unique_ptr<TFAnswer> answer_;
-    std::unique_ptr<TFZoom> zoom_;
-    std::unique_ptr<TFZoomRTF> zoomRtf_;
-    std::unique_ptr<TFActualAnswer> actualAnswer_;
+    std::unique_ptr<QuestionWindow> question_;
+    std::unique_ptr<AnswerWindow> answer_;
+    std::unique_ptr<PictureZoom> zoom_;
+    std::unique_ptr<PageZoom> zoomRtf_;
+    std::unique_ptr<MyAnswerDialog> actualAnswer_;
     AnswerReport answer_report_;
     bool displayedOnly_ = false;
 };

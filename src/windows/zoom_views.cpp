@@ -62,15 +62,15 @@ const QString kCannotDisplay = QStringLiteral("This picture cannot be displayed.
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// TFZoom
+// PictureZoom
 
-TFZoom::TFZoom(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
-    setObjectName(QStringLiteral("TFZoom"));
+PictureZoom::PictureZoom(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("PictureZoom"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void TFZoom::showPicture(const QImage& picture) {
+void PictureZoom::showPicture(const QImage& picture) {
     picture_ = picture;
     coverScreen(this);
     show();
@@ -79,7 +79,7 @@ void TFZoom::showPicture(const QImage& picture) {
     update();
 }
 
-void TFZoom::paintEvent(QPaintEvent*) {
+void PictureZoom::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     const QSize shown = scaledToFit(picture_.size(), size(), false);
@@ -89,12 +89,12 @@ void TFZoom::paintEvent(QPaintEvent*) {
     painter.drawImage(target, picture_);
 }
 
-void TFZoom::mousePressEvent(QMouseEvent* event) {
+void PictureZoom::mousePressEvent(QMouseEvent* event) {
     event->accept();
     hide();
 }
 
-void TFZoom::keyPressEvent(QKeyEvent* event) {
+void PictureZoom::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         hide();
         return;
@@ -103,11 +103,11 @@ void TFZoom::keyPressEvent(QKeyEvent* event) {
 }
 
 // ---------------------------------------------------------------------------
-// TFZoomRTF
+// PageZoom
 
-TFZoomRTF::TFZoomRTF(QWidget* parent)
+PageZoom::PageZoom(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), view_(new QTextBrowser(this)) {
-    setObjectName(QStringLiteral("TFZoomRTF"));
+    setObjectName(QStringLiteral("PageZoom"));
     view_->setObjectName(QStringLiteral("RichView1"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -131,7 +131,7 @@ TFZoomRTF::TFZoomRTF(QWidget* parent)
     });
 }
 
-bool TFZoomRTF::showPage(const QString& path, const QColor& background, bool enableLinks) {
+bool PageZoom::showPage(const QString& path, const QColor& background, bool enableLinks) {
     if (!readRtfFile(path, *view_->document())) {
         view_->clear();
         hide();
@@ -148,7 +148,7 @@ bool TFZoomRTF::showPage(const QString& path, const QColor& background, bool ena
     return true;
 }
 
-bool TFZoomRTF::eventFilter(QObject* watched, QEvent* event) {
+bool PageZoom::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view_->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         // A press on a link that may be followed goes on to the browser, which
@@ -160,7 +160,7 @@ bool TFZoomRTF::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TFZoomRTF::keyPressEvent(QKeyEvent* event) {
+void PageZoom::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         hide();
         return;
@@ -169,15 +169,15 @@ void TFZoomRTF::keyPressEvent(QKeyEvent* event) {
 }
 
 // ---------------------------------------------------------------------------
-// TFBmpview
+// PictureViewer
 
-TFBmpview::TFBmpview(QWidget* parent)
+PictureViewer::PictureViewer(QWidget* parent)
     : QDialog(parent),
       scroll_(new QScrollArea(this)),
       picture_(new QLabel),
       edit_(new QPushButton(QStringLiteral("Edit In Associated Graphics Editor "), this)),
       close_(new QPushButton(QStringLiteral("&Close"), this)) {
-    setObjectName(QStringLiteral("TFBmpview"));
+    setObjectName(QStringLiteral("PictureViewer"));
     setWindowTitle(QStringLiteral(".BMP Viewer"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setMinimumSize(kMinWidth, kMinHeight);
@@ -203,29 +203,29 @@ TFBmpview::TFBmpview(QWidget* parent)
     layout->addWidget(scroll_, 1);
     layout->addLayout(buttons);
 
-    connect(edit_, &QPushButton::clicked, this, &TFBmpview::edit);
-    connect(close_, &QPushButton::clicked, this, &TFBmpview::close);
+    connect(edit_, &QPushButton::clicked, this, &PictureViewer::edit);
+    connect(close_, &QPushButton::clicked, this, &PictureViewer::close);
 }
 
-void TFBmpview::showPicture(const QString& file) {
+void PictureViewer::showPicture(const QString& file) {
     file_ = file;
     const PictureLoadResult result = loadPicture(file);
     image_ = result.image;
     fitPicture();
 }
 
-void TFBmpview::setGraphicsEditor(const QString& program) {
+void PictureViewer::setGraphicsEditor(const QString& program) {
     editor_ = program;
     edit_->setEnabled(editorExists());
 }
 
-bool TFBmpview::editorExists() const {
+bool PictureViewer::editorExists() const {
     if (editor_.isEmpty()) return false;
     const QFileInfo info(editor_);
     return info.isFile() && info.isExecutable();
 }
 
-void TFBmpview::showEvent(QShowEvent* event) {
+void PictureViewer::showEvent(QShowEvent* event) {
     if (const QWidget* parent = parentWidget()) setFont(parent->window()->font());
     // The program file may have come or gone since the setting was made.
     edit_->setEnabled(editorExists());
@@ -238,12 +238,12 @@ void TFBmpview::showEvent(QShowEvent* event) {
     fitPicture();
 }
 
-void TFBmpview::resizeEvent(QResizeEvent* event) {
+void PictureViewer::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     fitPicture();
 }
 
-void TFBmpview::edit() {
+void PictureViewer::edit() {
     hide();
     if (!editorExists()) return;
     // Started directly, never through a shell, so that no file name can change
@@ -252,7 +252,7 @@ void TFBmpview::edit() {
     if (QProcess::startDetached(editor_, arguments)) emit editorStarted(editor_, file_);
 }
 
-void TFBmpview::fitPicture() {
+void PictureViewer::fitPicture() {
     if (image_.isNull()) {
         picture_->setPixmap(QPixmap());
         picture_->setText(file_.isEmpty() ? QString() : kCannotDisplay);
@@ -266,10 +266,10 @@ void TFBmpview::fitPicture() {
 }
 
 // ---------------------------------------------------------------------------
-// TFActualAnswer
+// MyAnswerDialog
 
-TFActualAnswer::TFActualAnswer(QWidget* parent) : QDialog(parent), pane_(new QPlainTextEdit(this)) {
-    setObjectName(QStringLiteral("TFActualAnswer"));
+MyAnswerDialog::MyAnswerDialog(QWidget* parent) : QDialog(parent), pane_(new QPlainTextEdit(this)) {
+    setObjectName(QStringLiteral("MyAnswerDialog"));
     setWindowTitle(QStringLiteral("My Answer"));
     setModal(true);
     pane_->setReadOnly(true);
@@ -281,13 +281,13 @@ TFActualAnswer::TFActualAnswer(QWidget* parent) : QDialog(parent), pane_(new QPl
     resize(400, 220);
 }
 
-void TFActualAnswer::setAnswer(const QString& text, const QFont& font, const QColor& textColour,
+void MyAnswerDialog::setAnswer(const QString& text, const QFont& font, const QColor& textColour,
                                const QColor& background) {
     pane_->setPlainText(text);
     pane_->setFont(font);
     setColours(pane_, QPalette::Text, textColour, background);
 }
 
-QString TFActualAnswer::text() const {
+QString MyAnswerDialog::text() const {
     return pane_->toPlainText();
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The zoom views of the study windows and the editor's picture viewer.
 //
-// TFZoom: the picture of the question or answer window over the whole screen,
-// black around it, scaled to fit with its proportions kept. TFZoomRTF: the
+// PictureZoom: the picture of the question or answer window over the whole screen,
+// black around it, scaled to fit with its proportions kept. PageZoom: the
 // rich-text page over the whole screen. A click anywhere (or Escape) hides
-// either. TFBmpview: a resizable window that shows a picture file and hands
+// either. PictureViewer: a resizable window that shows a picture file and hands
 // it to the outside graphics editor.
 
 #include <QDialog>
@@ -19,10 +19,10 @@ class QScrollArea;
 class QTextBrowser;
 
 /// Borderless, black, one picture control (`PMultiImage1`) filling it.
-class TFZoom : public QWidget {
+class PictureZoom : public QWidget {
     Q_OBJECT
 public:
-    explicit TFZoom(QWidget* parent = nullptr);
+    explicit PictureZoom(QWidget* parent = nullptr);
     /// Covers the screen from its top-left corner with `picture` centred and
     /// scaled to fit (proportions kept), and shows the window.
     void showPicture(const QImage& picture);
@@ -38,10 +38,10 @@ private:
 };
 
 /// Borderless, one rich-text view (`RichView1`) filling it.
-class TFZoomRTF : public QWidget {
+class PageZoom : public QWidget {
     Q_OBJECT
 public:
-    explicit TFZoomRTF(QWidget* parent = nullptr);
+    explicit PageZoom(QWidget* parent = nullptr);
     /// Loads the RTF page at `path` over the whole screen and shows the window.
     /// `background`: the view's background colour. Links act (opened by the
     /// system) only when `enableLinks`. False, with nothing shown, when the
@@ -61,13 +61,13 @@ private:
 
 /// The picture viewer: caption ".BMP Viewer", on top of other windows,
 /// centred on the screen, never smaller than 377 x 452.
-class TFBmpview : public QDialog {
+class PictureViewer : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kMinWidth = 377;
     static constexpr int kMinHeight = 452;
 
-    explicit TFBmpview(QWidget* parent = nullptr);
+    explicit PictureViewer(QWidget* parent = nullptr);
     /// The picture file to show (the caller hides the viewer, sets the file
     /// and shows it again).
     void showPicture(const QString& file);
@@ -104,12 +104,12 @@ private:
     QImage image_;
 };
 
-/// "My answer" (`TFActualAnswer`): a modal window with one read-only text pane
+/// "My answer" (`MyAnswerDialog`): a modal window with one read-only text pane
 /// showing the user's own answer in the given colours and font.
-class TFActualAnswer : public QDialog {
+class MyAnswerDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFActualAnswer(QWidget* parent = nullptr);
+    explicit MyAnswerDialog(QWidget* parent = nullptr);
     void setAnswer(const QString& text, const QFont& font, const QColor& textColour, const QColor& background);
     QString text() const;
 

@@ -28,6 +28,9 @@ struct Fixture {
         program.settings.SoundDIR = dir.path() + "/sounds/";
     }
     std::string put(const std::string& name) { return dir.write(name, "x"); }
+    std::string check(AttachmentRequest request, const std::string& editorField = {}) {
+        return validateFile(ui, program.settings, program.deck, program.folders.programDir, request, editorField);
+    }
 };
 
 std::string missingPicture(const std::string& path) {
@@ -61,7 +64,7 @@ TEST(Attachments, SearchOrderFollowsTheUseFolderSetting) {
         const std::string requested = f.dir.file("given/map.bmp");
         f.program.deck.currentSide.picturePath = requested;
         const std::string expected = c.expected.empty() ? "" : f.dir.file(c.expected + "/map.bmp");
-        EXPECT_EQ(validateFile(f.program, "BMP"), expected) << c.useFolder << " " << c.expected;
+        EXPECT_EQ(f.check(AttachmentRequest::SidePicture), expected) << c.useFolder << " " << c.expected;
         if (c.expected.empty())
             EXPECT_EQ(f.ui.calls(), std::vector<UiCall>{messageBoxCall("Missing Graphics File",
                                                                        missingPicture(requested),
@@ -75,11 +78,11 @@ TEST(Attachments, FileNamesMatchWithoutRegardToCaseAndAfterABackslash) {
     Fixture f;
     const std::string stored = f.put("deck/MAP.BMP");
     f.program.deck.currentSide.picturePath = f.dir.file("given/Map.bmp");
-    EXPECT_EQ(validateFile(f.program, "BMP"), stored);
+    EXPECT_EQ(f.check(AttachmentRequest::SidePicture), stored);
 
     // A path written on another system: its file name is the part after the last "\".
     f.program.deck.currentSide.picturePath = "C:\\Old\\map.bmp";
-    EXPECT_EQ(validateFile(f.program, "BMP"), stored);
+    EXPECT_EQ(f.check(AttachmentRequest::SidePicture), stored);
     EXPECT_EQ(attachmentFileName("C:\\Old/sub\\map.bmp"), "map.bmp");
     EXPECT_TRUE(f.ui.calls().empty());
 }
@@ -93,7 +96,7 @@ TEST(Attachments, FoldersAndEmptyPathsAreNeverFound) {
                                               f.dir.path() + "/prog/"}),
               std::nullopt);
     f.program.deck.currentSide.picturePath = "";
-    EXPECT_EQ(validateFile(f.program, "BMP"), "");
+    EXPECT_EQ(f.check(AttachmentRequest::SidePicture), "");
     EXPECT_EQ(f.ui.calls(),
               std::vector<UiCall>{messageBoxCall("Missing Graphics File", missingPicture(""), MessageIcon::Warning)});
 }
@@ -130,13 +133,15 @@ TEST(Attachments, TypeGatePerList) {
 
 TEST(Attachments, EachKindTakesItsPathFolderAndTypeList) {
     struct Case {
-        const char* kind;
+        AttachmentRequest request;
         const char* file;  // where the file lies, below the temporary folder
     };
+    using R = AttachmentRequest;
     const Case cases[] = {
-        {"BMP", "pics/side.png"},   {"BMPALLQ", "pics/allq.gif"}, {"BMPALLA", "pics/alla.jpg"},
-        {"BMPEQ", "pics/eq.bmp"},   {"BMPEA", "pics/ea.bmp"},     {"MM", "sounds/side.wav"},
-        {"MMEQ", "sounds/eq.mp3"},  {"MMEA", "sounds/ea.avi"},
+        {R::SidePicture, "pics/side.png"},           {R::PictureForAllQuestions, "pics/allq.gif"},
+        {R::PictureForAllAnswers, "pics/alla.jpg"},  {R::EditorQuestionPicture, "pics/eq.bmp"},
+        {R::EditorAnswerPicture, "pics/ea.bmp"},     {R::SideMedia, "sounds/side.wav"},
+        {R::EditorQuestionMedia, "sounds/eq.mp3"},   {R::EditorAnswerMedia, "sounds/ea.avi"},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -148,8 +153,8 @@ TEST(Attachments, EachKindTakesItsPathFolderAndTypeList) {
         f.program.deck.currentSide.mediaPath = "/nowhere/side.wav";
         f.program.settings.AllQGraphic = "/nowhere/allq.gif";
         f.program.settings.AllAGraphic = "/nowhere/alla.jpg";
-        EXPECT_EQ(validateFile(f.program, c.kind, requested), stored) << c.kind;
-        EXPECT_TRUE(f.ui.calls().empty()) << c.kind;
+        EXPECT_EQ(f.check(c.request, requested), stored) << int(c.request);
+        EXPECT_TRUE(f.ui.calls().empty()) << int(c.request);
     }
 }
 
@@ -159,10 +164,9 @@ TEST(Attachments, Messages) {
     const std::string ogg = f.put("deck/song.ogg");
     f.program.deck.currentSide.mediaPath = "/nowhere/song.wav";
 
-    EXPECT_EQ(validateFile(f.program, "BMPEQ", tif), "");
-    EXPECT_EQ(validateFile(f.program, "MMEA", ogg), "");
-    EXPECT_EQ(validateFile(f.program, "MM"), "");
-    EXPECT_EQ(validateFile(f.program, "WAV"), "");
+    EXPECT_EQ(f.check(AttachmentRequest::EditorQuestionPicture, tif), "");
+    EXPECT_EQ(f.check(AttachmentRequest::EditorAnswerMedia, ogg), "");
+    EXPECT_EQ(f.check(AttachmentRequest::SideMedia), "");
     showMediaOpenError(f.ui, "/deck/clip.avi", "https://media.example.org/");
 
     const std::vector<UiCall> expected = {
@@ -182,7 +186,6 @@ TEST(Attachments, Messages) {
                        "Currently-Displayed Question Or Answer Please Check Its Path In The Editor's Associated "
                        "Files Page.",
                        MessageIcon::Warning),
-        messageBoxCall("Invalid Call", "Invalid Call To Validate File!!", MessageIcon::Error),
         messageBoxCall("Can't Open File",
                        "Your System Indicates It Doesn't Know How To Open The File /deck/clip.avi. Either The "
                        "Driver Or The Associated Program For This File Type Is Not Installed. To Check For This, "

@@ -49,7 +49,7 @@ std::string deckOf(int pairs, const std::string& eol = "\r\n") {
 }  // namespace
 
 TEST(PairStore, HoldsTextsInFixedSlots) {
-    TKDSDataObj small(3);
+    PairStore small(PairMode::Small, 3);
     small.setPair(0, "Q1=a$#$!A1=b");
     small.setPair(1, std::string(3000, 'x'));
     small.setPair(7, "ignored");
@@ -61,9 +61,9 @@ TEST(PairStore, HoldsTextsInFixedSlots) {
     small.setPair(0, std::string("Q1=\0x$#$!A1=", 12));
     EXPECT_EQ(small.getPair(0).size(), 12u);  // bytes kept, NUL included
 
-    EXPECT_EQ(createPairStore(1, 2)->slotSize(), 2200u);
-    EXPECT_EQ(createPairStore(0, 2)->slotSize(), 8400u);
-    EXPECT_EQ(createPairStore(2, 2)->slotSize(), 8400u);
+    EXPECT_EQ(PairStore(PairStore::modeOf(1), 2).slotSize(), 2200u);
+    EXPECT_EQ(PairStore(PairStore::modeOf(0), 2).slotSize(), 8400u);
+    EXPECT_EQ(PairStore(PairStore::modeOf(2), 2).slotSize(), 8400u);
 }
 
 TEST(SourceLines, ClassifiesAndSplitsLines) {
@@ -373,9 +373,9 @@ TEST(LoadDeck, TakesCategoriesFromTheNamTag) {
     ASSERT_TRUE(f.load("DECK.KDS", "Q1=<NAM>Fruit%What is red?\r\nA1=Apple\r\n"
                                    "Q2=<NAM><HC1>hint%Q\r\nA2=x\r\n"
                                    "Q3=plain\r\nA3=y\r\n"));
-    EXPECT_EQ(f.program.deck.rangeNames[1], "Fruit");
-    EXPECT_EQ(f.program.deck.rangeNames[2], "");
-    EXPECT_EQ(f.program.deck.rangeNames[3], "0");
+    EXPECT_EQ(f.program.deck.categories[1], "Fruit");
+    EXPECT_EQ(f.program.deck.categories[2], "");
+    EXPECT_EQ(f.program.deck.categories[3], "0");
 }
 
 TEST(LoadDeck, KeepsAReadOnlyDecksRecordsInKMStats) {

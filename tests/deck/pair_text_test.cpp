@@ -193,7 +193,7 @@ protected:
     TempDir dir;
     SideParseOptions options;
     ScriptedUi ui;
-    QAPair side;
+    ParsedSide side;
 };
 
 }  // namespace
@@ -221,7 +221,7 @@ TEST_F(ParseSide, ReadsHintsAndTheQuestionText) {
 
 TEST_F(ParseSide, UnescapesTagValuesAndResolvesTheText) {
     ASSERT_TRUE(parse('Q', 1, "Q1=<NAM>A<<B%%C<MC1>" + escapeTagText("5% of <x>") + "%a^b <<c> 50%% off$#$!A1="));
-    EXPECT_EQ(side.rangeName, "A<B%C");
+    EXPECT_EQ(side.category, "A<B%C");
     EXPECT_EQ(side.choices[0], "5% of <x>");
     EXPECT_EQ(side.text, "a\r\nb <c> 50% off");
 
@@ -248,7 +248,7 @@ TEST_F(ParseSide, MultipleChoiceAnswerCode) {
     ASSERT_TRUE(parsePair(4, "<NAM>Capitals<MC1>Paris<MC2>Rome%Capital of Italy?", "<FIB>2"));
     EXPECT_EQ(side.choiceCount, 2);
     EXPECT_EQ(side.answerKey, "2");
-    EXPECT_EQ(side.rangeName, "Capitals");  // kept from the question
+    EXPECT_EQ(side.category, "Capitals");  // kept from the question
     EXPECT_EQ(side.choices[0], "");        // the answer has no choices of its own
     EXPECT_EQ(side.text, "");
     EXPECT_FALSE(side.panelOnly);
@@ -454,7 +454,7 @@ TEST_F(ParseSide, AnswerSideIsCutByThePairNumber) {
 
 TEST_F(ParseSide, HostileInputKeepsEveryLimit) {
     const auto checkLimits = [this](const std::string& what) {
-        EXPECT_LE(side.rangeName.size(), 20u) << what;
+        EXPECT_LE(side.category.size(), 20u) << what;
         EXPECT_LE(side.text.size(), 4095u) << what;
         EXPECT_LE(side.picturePath.size(), 256u) << what;
         EXPECT_LE(side.mediaPath.size(), 256u) << what;

@@ -232,7 +232,7 @@ void QtUserInterfaceTest::passwordBoxIsMaskedAndReturnsPasswordOrNothing() {
     bool focusInField = false;
     int pointSize = 0;
     onNextModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<TFGetPass*>(modal);
+        auto* dialog = qobject_cast<PasswordDialog*>(modal);
         if (!dialog) return closeUnexpected(modal);
         caption = dialog->windowTitle();
         label = dialog->label()->text();
@@ -258,7 +258,7 @@ void QtUserInterfaceTest::passwordBoxIsMaskedAndReturnsPasswordOrNothing() {
     QCOMPARE(*password, std::string("s3cr&t"));
 
     onNextModal([](QWidget* modal) {
-        auto* dialog = qobject_cast<TFGetPass*>(modal);
+        auto* dialog = qobject_cast<PasswordDialog*>(modal);
         if (!dialog) return closeUnexpected(modal);
         QTest::keyClicks(dialog->passwordField(), "guess");
         dialog->cancelButton()->click();
@@ -267,7 +267,7 @@ void QtUserInterfaceTest::passwordBoxIsMaskedAndReturnsPasswordOrNothing() {
 }
 
 void QtUserInterfaceTest::passwordDialogClearsFieldOnEachShow() {
-    TFGetPass dialog;
+    PasswordDialog dialog;
     onNextModal([&dialog](QWidget*) {
         QTest::keyClicks(dialog.passwordField(), "first");
         dialog.okButton()->click();
@@ -302,7 +302,7 @@ void QtUserInterfaceTest::promotionWaitingForOk() {
     bool wrapped = false, framed = false, okShown = false, okDefault = false, centred = false;
     int pointSize = 0;
     onNextModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<TFPromotion*>(modal);
+        auto* dialog = qobject_cast<PromotionDialog*>(modal);
         if (!dialog) return closeUnexpected(modal);
         caption = dialog->windowTitle();
         QLabel* label = dialog->textLabel();
@@ -331,7 +331,7 @@ void QtUserInterfaceTest::promotionWaitingForOk() {
     // OK is also the cancel button: Escape closes the dialog.
     bool answered = false;
     onNextModal([&answered](QWidget* modal) {
-        answered = qobject_cast<TFPromotion*>(modal) != nullptr;
+        answered = qobject_cast<PromotionDialog*>(modal) != nullptr;
         QTest::keyClick(modal, Qt::Key_Escape);
     });
     ui.promotionMessage("Sorry - This Question Will Be Demoted Back To Unlearned Status", PromoMode::WaitForOk);
@@ -339,9 +339,9 @@ void QtUserInterfaceTest::promotionWaitingForOk() {
 }
 
 void QtUserInterfaceTest::promotionClosesItselfAfterAboutThreeSeconds() {
-    TFPromotion waiting;
+    PromotionDialog waiting;
     waiting.setClosesItself(false);
-    TFPromotion dialog;
+    PromotionDialog dialog;
     dialog.setText("Congratulations!! This Question Has Been Promoted To The Long Term Learned Category");
     dialog.setClosesItself(true);
 
@@ -363,7 +363,7 @@ void QtUserInterfaceTest::promotionNotShownShowsNothing() {
     ui.promotionMessage("Congratulations!! This Question Has Been Promoted To The Short Term Learned Category",
                         PromoMode::NotShown);
     QVERIFY(clock.elapsed() < 500);
-    for (QWidget* window : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<TFPromotion*>(window));
+    for (QWidget* window : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<PromotionDialog*>(window));
 }
 
 void QtUserInterfaceTest::deckBytesDecode_data() {

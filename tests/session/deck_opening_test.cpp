@@ -33,7 +33,7 @@ struct Fixture {
     }
     void open(const std::string& path) {
         program.deck.openedPath = path;
-        initKDSFile(program);
+        openDeck(program);
     }
 };
 

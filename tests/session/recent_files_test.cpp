@@ -18,8 +18,8 @@ TEST(ShortenedPath, KeepsFourSegmentsBeforeTheFileName) {
         {"/a/b/c/d/", "&1  /a/b/c/.../"},
         {"/a b/c.d/e/f/g h.kds", "&1  /a b/c.d/e/.../g h.kds"},
     };
-    for (const auto& [path, caption] : cases) EXPECT_EQ(ShortenedPath(1, path), caption) << path;
-    EXPECT_EQ(ShortenedPath(9, "/x/deck.kds"), "&9  /x/deck.kds");
+    for (const auto& [path, caption] : cases) EXPECT_EQ(shortenedPath(1, path), caption) << path;
+    EXPECT_EQ(shortenedPath(9, "/x/deck.kds"), "&9  /x/deck.kds");
 }
 
 class RecentFiles : public testing::Test {

@@ -35,7 +35,7 @@ struct Fixture {
     }
     void open() {
         program.deck.openedPath = dir.file("MIXED.KDS");
-        initKDSFile(program);
+        openDeck(program);
     }
 
     // Answers the pair on show as `right` says, the way its kind is answered.

@@ -51,7 +51,7 @@ struct SettingsFixture {
     AppSettings read() const {
         AppProfile file(settingsPath);
         AppSettings app;
-        AppReadInfo(file, app, folders, currentFolder);
+        readAppSettingsAtStartup(file, app, folders, currentFolder);
         return app;
     }
 };
@@ -80,7 +80,7 @@ constexpr const char* kFreshFile =
     "MultiUser=0\r\n"
     "StoreLocal=0\r\n";
 
-TEST(AppReadInfoTest, FreshStartFillsTheFileInOrderAndASecondStartWritesNothing) {
+TEST(StartupSettingsRead, FreshStartFillsTheFileInOrderAndASecondStartWritesNothing) {
     SettingsFixture f;
     forceFolders(f.folders.programDir + "Skins");
     f.dir.write("prog/Skins/Blue Glow.skn", "[Colors]\n");  // shipped with the program
@@ -97,13 +97,13 @@ TEST(AppReadInfoTest, FreshStartFillsTheFileInOrderAndASecondStartWritesNothing)
     EXPECT_EQ(f.text(), kFreshFile);
 }
 
-TEST(AppReadInfoTest, WithoutTheSingleCopyWriteIAmFirstIsWrittenBackInItsPlace) {
+TEST(StartupSettingsRead, WithoutTheSingleCopyWriteIAmFirstIsWrittenBackInItsPlace) {
     SettingsFixture f;
     f.read();
     EXPECT_NE(f.text().find("AllowMulti=0\r\nIAmFirst=1\r\nUseStartDIR=0\r\n"), std::string::npos) << f.text();
 }
 
-TEST(AppReadInfoTest, ReadsStoredValuesMarkersAndLimits) {
+TEST(StartupSettingsRead, ReadsStoredValuesMarkersAndLimits) {
     SettingsFixture f;
     f.setText(
         "[kardomat]\r\n"
@@ -182,7 +182,7 @@ TEST(AppReadInfoTest, ReadsStoredValuesMarkersAndLimits) {
     EXPECT_EQ(f.text(), expected);
 }
 
-TEST(AppReadInfoTest, EmptyStartDirAndPasswordDefault) {
+TEST(StartupSettingsRead, EmptyStartDirAndPasswordDefault) {
     SettingsFixture f;
     f.setText("[Kardomat]\r\nStartDIR=\r\n");
     const AppSettings app = f.read();
@@ -192,7 +192,7 @@ TEST(AppReadInfoTest, EmptyStartDirAndPasswordDefault) {
     EXPECT_EQ(f.text().find("\nStartDIR"), f.text().rfind("\nStartDIR"));  // not added twice
 }
 
-TEST(AppReadInfoTest, SkinChoice) {
+TEST(StartupSettingsRead, SkinChoice) {
     struct Case {
         const char* name;
         bool noSkinsFile;
@@ -227,7 +227,7 @@ TEST(AppReadInfoTest, SkinChoice) {
     }
 }
 
-TEST(AppReadInfoTest, TemporaryFoldersAreDeletedOnlyByTheFirstOfSeveralCopies) {
+TEST(StartupSettingsRead, TemporaryFoldersAreDeletedOnlyByTheFirstOfSeveralCopies) {
     struct Case {
         int allowMulti;
         int iAmFirst;
@@ -252,7 +252,7 @@ TEST(AppReadInfoTest, TemporaryFoldersAreDeletedOnlyByTheFirstOfSeveralCopies) {
     }
 }
 
-TEST(AppReadInfoTest, StoreLocalStaysWithMultiUser) {
+TEST(StartupSettingsRead, StoreLocalStaysWithMultiUser) {
     SettingsFixture f;
     f.setText("[Kardomat]\r\nMultiUser=  1\r\nStoreLocal=  1\r\n");
     const AppSettings app = f.read();
@@ -260,7 +260,7 @@ TEST(AppReadInfoTest, StoreLocalStaysWithMultiUser) {
     EXPECT_EQ(app.StoreLocal, 1);
 }
 
-TEST(AppReadInfoTest, AFileThatCannotBeWrittenLeavesTheValuesInMemory) {
+TEST(StartupSettingsRead, AFileThatCannotBeWrittenLeavesTheValuesInMemory) {
     SettingsFixture f;
     // A folder where the file should be makes every write fail.
     forceFolders(f.settingsPath);
@@ -358,7 +358,7 @@ TEST(AppSettingsCloseTest, NoSkinsFileMakesTheCloseStoreNone) {
     f.dir.write("cwd/noskins.txt", "");
     AppSettings app;
     AppProfile file(f.settingsPath);
-    AppReadInfo(file, app, f.folders, f.currentFolder);
+    readAppSettingsAtStartup(file, app, f.folders, f.currentFolder);
     writeAppSettingsOnClose(file, app, {});
     EXPECT_EQ(AppProfile(f.settingsPath).readAppSetting("MainSkin"), "None");
 }

@@ -29,7 +29,7 @@ protected:
     ScriptedUi ui;
     AppSettings app;
     DeckSettings settings;
-    std::vector<std::string> selectedRanges;
+    std::vector<std::string> selectedCategories;
     PoolRolloverCounters rollovers;
     DerivedSettings derived;
     std::unique_ptr<ProfileFile> dataFile;
@@ -55,7 +55,7 @@ protected:
                                .appFile = *appFile,
                                .app = app,
                                .ui = ui,
-                               .selectedRanges = selectedRanges,
+                               .selectedCategories = selectedCategories,
                                .rollovers = rollovers,
                                .derived = derived,
                                .pairs = PairAccess{.pairCount = pairCount}};
@@ -313,7 +313,7 @@ TEST_F(DeckSettingsTest, EveryKeyReadsBackAsWritten) {
     s.AutoPilot = 0;
     s.LTLearnedRollover = 0;  // mode 3 keeps its pool flags in the other two
     rollovers = {.rangePool = 1, .outsidePool = 1};
-    selectedRanges = {"Verbs", "Nouns"};
+    selectedCategories = {"Verbs", "Nouns"};
     s.SelectedRangeString = "Verbs,Nouns";
 
     settings = s;
@@ -321,12 +321,12 @@ TEST_F(DeckSettingsTest, EveryKeyReadsBackAsWritten) {
     ASSERT_EQ(settings, s);
 
     settings = DeckSettings{};
-    selectedRanges.clear();
+    selectedCategories.clear();
     const SettingsReadResult result = read();
     EXPECT_EQ(result.loadResult, DeckLoadResult::Ok);
     EXPECT_TRUE(ui.calls().empty());
     EXPECT_EQ(settings, s);
-    EXPECT_EQ(selectedRanges, (std::vector<std::string>{"Verbs", "Nouns"}));
+    EXPECT_EQ(selectedCategories, (std::vector<std::string>{"Verbs", "Nouns"}));
 }
 
 // ---------------------------------------------------------------------------
@@ -346,7 +346,7 @@ TEST_F(DeckSettingsTest, MissingKeysTakeTheReadDefaults) {
     EXPECT_EQ(settings.ExitBrowseQNumber, 1);
     EXPECT_EQ(settings.RangeName, "1");
     EXPECT_EQ(settings.SelectedRangeString, "1");
-    EXPECT_TRUE(selectedRanges.empty());
+    EXPECT_TRUE(selectedCategories.empty());
     EXPECT_EQ(settings.PrintResult, "0201503000150000200");
     EXPECT_EQ(settings.PrintTestResult, "00000110020");
     EXPECT_EQ(settings.GraphicsDIR, "1");  // kept: only the three below read "1" as empty
@@ -599,7 +599,7 @@ TEST(LeitnerIntervalTable, GrowsUnroundedAndRoundsHalvesToEven) {
     EXPECT_EQ(leitnerIntervalTable(9, 999)[9], INT_MAX);
 }
 
-TEST(SelectedRanges, SplitsAtCommasWithTheEmptyPieceRule) {
+TEST(SelectedCategories, SplitsAtCommasWithTheEmptyPieceRule) {
     using Names = std::vector<std::string>;
     struct Case {
         std::string text;
@@ -616,13 +616,13 @@ TEST(SelectedRanges, SplitsAtCommasWithTheEmptyPieceRule) {
         {",", {""}},
         {"1,2", {"1", "2"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(parseSelectedRanges(c.text), c.names) << '"' << c.text << '"';
+    for (const Case& c : cases) EXPECT_EQ(parseSelectedCategories(c.text), c.names) << '"' << c.text << '"';
 
     for (const Names& names : {Names{}, Names{"Verbs", "Nouns"}, Names{"a", "", "b"}, Names{"a", ""}, Names{""},
                                Names{"", ""}})
-        EXPECT_EQ(parseSelectedRanges(joinSelectedRanges(names)), names) << joinSelectedRanges(names);
-    EXPECT_EQ(joinSelectedRanges({"Verbs", "Nouns"}), "Verbs,Nouns");
-    EXPECT_EQ(joinSelectedRanges({}), "");
+        EXPECT_EQ(parseSelectedCategories(joinSelectedCategories(names)), names) << joinSelectedCategories(names);
+    EXPECT_EQ(joinSelectedCategories({"Verbs", "Nouns"}), "Verbs,Nouns");
+    EXPECT_EQ(joinSelectedCategories({}), "");
 }
 
 // ---------------------------------------------------------------------------

@@ -32,14 +32,14 @@ struct Shell {
     ScriptedUi ui;
     FixedClock clock{20261213, 120000};
     Program program{ui, clock, Folders{dir.path() + "/prog/", dir.path() + "/sys/"}, dir.path() + "/kardomat.ini"};
-    std::unique_ptr<TFMain> main;
+    std::unique_ptr<MainWindow> main;
     std::deque<std::optional<std::string>> chosen;  // what the file dialog returns, in turn
 
     Shell() {
         ui.onFailure = [](const std::string& message) { QTest::qFail(message.c_str(), __FILE__, __LINE__); };
         std::filesystem::create_directories(dir.file("prog/Examples"));
         std::filesystem::create_directories(dir.file("sys"));
-        main = std::make_unique<TFMain>(&program);
+        main = std::make_unique<MainWindow>(&program);
         main->fileDialog = [this](const QString&, const QString&, const QString&, bool) -> std::optional<std::string> {
             if (chosen.empty()) return std::nullopt;
             std::optional<std::string> next = chosen.front();
@@ -62,7 +62,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void showsTheProgramTitleAndItsButtons() {
-        TFMain window;
+        MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.windowTitle(), QStringLiteral("Kardomat v9.1"));

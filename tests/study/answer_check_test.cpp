@@ -149,7 +149,7 @@ TEST(Classify, BlanksAreCountedInTheAnswerJustParsed) {
     // when an answer has no fill-in tags; the blanks must not follow it.
     Pairs pairs;
     ScriptedUi ui;
-    QAPair side;
+    ParsedSide side;
     ASSERT_TRUE(parseSide(side, 'Q', 1, false, pairText(1, kFCO, "<MC1>a<MC2>b<MC3>c"), pairs.options, ui));
     ASSERT_TRUE(parseSide(side, 'A', 1, false, pairText(1, kFCO, "<MC1>a<MC2>b<MC3>c"), pairs.options, ui));
     ASSERT_TRUE(parseSide(side, 'Q', 2, false, pairText(2, kFCO, "no tags"), pairs.options, ui));
@@ -554,7 +554,7 @@ struct OpenDeck {
     explicit OpenDeck(const std::vector<std::pair<std::string, std::string>>& pairs) {
         program.deck.sourcePath = dir.path() + "/DECK.KDS";
         program.deck.pairCount = int(pairs.size());
-        program.deck.pairStore = createPairStore(0, int(pairs.size()) + 11);
+        program.deck.pairStore = std::make_unique<PairStore>(PairMode::Large, int(pairs.size()) + 11);
         for (std::size_t i = 0; i < pairs.size(); ++i)
             program.deck.pairStore->setPair(int(i), pairText(int(i + 1), pairs[i].first, pairs[i].second));
         program.shuffle = ShuffleGenerator(99);

@@ -48,7 +48,7 @@ struct Study {
         d.sourcePath = "/decks/DECK.KDS";
         d.pairCount = pairs;
         d.capacity = pairs + kSpareSlots;
-        d.rangeNames.assign(std::size_t(d.capacity) + 1, "0");
+        d.categories.assign(std::size_t(d.capacity) + 1, "0");
         d.records.allocate(pairs);
         for (int n = 1; n <= pairs; ++n) record(n).leitnerBox = 1;
         settings.UseNamedRange = 3;
@@ -101,7 +101,7 @@ struct OpenDeck {
     void open() {
         program.startNewRun = true;
         program.deck.openedPath = path;
-        initKDSFile(program);
+        openDeck(program);
     }
 };
 
@@ -110,10 +110,10 @@ struct OpenDeck {
 TEST(PairInRange, FollowsTheRangeKind) {
     Study s(4);
     Deck& d = s.program.deck;
-    d.rangeNames[1] = "verbs";
-    d.rangeNames[2] = "Verb";
-    d.rangeNames[3] = "NOUNS";
-    d.selectedRanges = {"Verbs", "Nouns"};
+    d.categories[1] = "verbs";
+    d.categories[2] = "Verb";
+    d.categories[3] = "NOUNS";
+    d.selectedCategories = {"Verbs", "Nouns"};
     for (int n = 1; n <= 4; ++n) s.record(n).leitnerBox = n;
     s.settings.LowRange = 2;
     s.settings.HighRange = 3;
@@ -134,7 +134,7 @@ TEST(PairInRange, FollowsTheRangeKind) {
             EXPECT_EQ(pairInRange(s.program, n), c.inside[std::size_t(n) - 1]) << c.kind << " " << n;
     }
     // A pair without category ("0") is inside only when "0" is selected.
-    d.selectedRanges.clear();
+    d.selectedCategories.clear();
     s.settings.UseNamedRange = 1;
     EXPECT_FALSE(pairInRange(s.program, 4));
 }
@@ -343,12 +343,12 @@ TEST(SelectNext, OptionChangesRestartThePassWithoutTheQuestion) {
 TEST(SelectNext, ChangedCategoriesDoNotRestartThePass) {
     Study s(6);
     Deck& d = s.program.deck;
-    for (int n = 1; n <= 6; ++n) d.rangeNames[std::size_t(n)] = n <= 3 ? "A" : "B";
-    d.selectedRanges = {"a", "b"};
+    for (int n = 1; n <= 6; ++n) d.categories[std::size_t(n)] = n <= 3 ? "A" : "B";
+    d.selectedCategories = {"a", "b"};
     s.settings.UseNamedRange = 1;
     EXPECT_EQ(s.start(), 1);
     EXPECT_EQ(s.next(), 2);
-    d.selectedRanges = {"A"};  // the options dialog changes the categories only
+    d.selectedCategories = {"A"};  // the options dialog changes the categories only
     EXPECT_EQ(s.next(), 3);
     EXPECT_EQ(s.record(1).passState, PassState::Asked);
     EXPECT_EQ(s.next(), 1);  // the pass of the new range ends: a new one begins
@@ -694,7 +694,7 @@ void studyRandomDeck(std::uint64_t seed) {
     st.HighLeitner = pick(st.LowLeitner, 5);
     const char* names[] = {"0", "Verbs", "verbs", "Nouns"};
     for (int n = 1; n <= pairs; ++n) {
-        p.deck.rangeNames[std::size_t(n)] = names[pick(0, 3)];
+        p.deck.categories[std::size_t(n)] = names[pick(0, 3)];
         PairStudyRecord& r = s.record(n);
         r.listFlags = (chance(30) ? kOnPriorityList : 0) | (chance(15) ? kDisabled : 0);
         r.category = LearningCategory(pick(0, 2));
@@ -702,7 +702,7 @@ void studyRandomDeck(std::uint64_t seed) {
         r.lastReviewDate = 20261201 + pick(0, 12);
         r.lastReviewTime = pick(0, 23) * 10000;
     }
-    if (chance(80)) p.deck.selectedRanges = {chance(50) ? "VERBS" : "nouns"};
+    if (chance(80)) p.deck.selectedCategories = {chance(50) ? "VERBS" : "nouns"};
     s.ui.answerEveryQuestion(MessageResult::Yes);
     const std::string context = "seed " + std::to_string(seed) + " mode " + std::to_string(st.NoPriority) +
                                 " numerical " + std::to_string(st.Numerical) + " range " +

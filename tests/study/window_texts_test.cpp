@@ -240,8 +240,8 @@ struct ParsedSides {
         options.enableAudioVideo = true;
         options.sourcePath = dir.file("DECK.KDS");
     }
-    QAPair side(char which, const std::string& pairText) {
-        QAPair side;
+    ParsedSide side(char which, const std::string& pairText) {
+        ParsedSide side;
         // The answer parse keeps what the question parse found out, as in the windows.
         if (which == 'A') {
             EXPECT_TRUE(parseSide(side, 'Q', 1, true, pairText, options, ui)) << pairText;

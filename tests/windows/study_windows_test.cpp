@@ -41,7 +41,7 @@ struct Study {
     ScriptedUi ui;
     FixedClock clock{20261213, 120000};
     Program program{ui, clock, Folders{dir.path() + "/prog/", dir.path() + "/sys/"}, dir.path() + "/kardomat.ini"};
-    std::unique_ptr<TFMain> main;
+    std::unique_ptr<MainWindow> main;
 
     Study() {
         ui.onFailure = [](const std::string& message) { QTest::qFail(message.c_str(), __FILE__, __LINE__); };
@@ -55,7 +55,7 @@ struct Study {
     // Opens `deck` (a file below the folder) in study mode `mode`.
     void open(const std::string& deck, int mode = 1) {
         program.settings.NoPriority = mode;
-        main = std::make_unique<TFMain>(&program);
+        main = std::make_unique<MainWindow>(&program);
         main->openDeck(dir.file(deck));
     }
     void openMixed(int mode = 1) {
@@ -68,8 +68,8 @@ struct Study {
         open("Tour.KDS", mode);
     }
     StudyWindows& w() { return *main->studyWindows(); }
-    TFQuestion& q() { return *w().question(); }
-    TFAnswer& a() { return *w().answer(); }
+    QuestionWindow& q() { return *w().question(); }
+    AnswerWindow& a() { return *w().answer(); }
     QString text() { return q().pane()->textPane()->toPlainText(); }
     QString answerText() { return a().pane()->textPane()->toPlainText(); }
     void click(QAbstractButton* b) {

@@ -81,7 +81,7 @@ private slots:
         QWidget studyWindow;
         studyWindow.setGeometry(100, 100, 300, 200);
         studyWindow.show();
-        TFZoom zoom(&studyWindow);
+        PictureZoom zoom(&studyWindow);
         QVERIFY(zoom.windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(zoom.isWindow());
 
@@ -116,7 +116,7 @@ private slots:
         QWidget studyWindow;
         studyWindow.setGeometry(100, 100, 300, 200);
         studyWindow.show();
-        TFZoom zoom(&studyWindow);
+        PictureZoom zoom(&studyWindow);
         zoom.showPicture(twoColourPicture(40, 20));
         QVERIFY(QTest::qWaitForWindowExposed(&zoom));
         if (byClick) {
@@ -135,7 +135,7 @@ private slots:
     }
 
     void anEmptyPictureShowsBlack() {
-        TFZoom zoom;
+        PictureZoom zoom;
         zoom.showPicture(QImage());
         QVERIFY(QTest::qWaitForWindowExposed(&zoom));
         const QImage shown = zoom.grab().toImage();
@@ -145,7 +145,7 @@ private slots:
     // --- rich-text zoom ----------------------------------------------------
 
     void richTextZoomShowsThePage() {
-        TFZoomRTF zoom;
+        PageZoom zoom;
         QVERIFY(zoom.windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(zoom.showPage(page_, QColor(255, 255, 204), false));
         QVERIFY(QTest::qWaitForWindowExposed(&zoom));
@@ -162,7 +162,7 @@ private slots:
     void aPageThatIsNotRichTextIsNotShown() {
         const QString notRtf = dir_.filePath("PLAIN.RTF");
         QVERIFY(writeFile(notRtf, "just text"));
-        TFZoomRTF zoom;
+        PageZoom zoom;
         QVERIFY(zoom.showPage(page_, QColor(Qt::white), false));
         QVERIFY(!zoom.showPage(notRtf, QColor(Qt::white), false));
         QVERIFY(!zoom.isVisible());
@@ -172,7 +172,7 @@ private slots:
     }
 
     void richTextZoomHidesOnAClickOrEscape() {
-        TFZoomRTF zoom;
+        PageZoom zoom;
         QVERIFY(zoom.showPage(page_, QColor(Qt::white), false));
         QVERIFY(QTest::qWaitForWindowExposed(&zoom));
         QWidget* viewport = zoom.view()->viewport();
@@ -193,7 +193,7 @@ private slots:
             QDesktopServices::unsetUrlHandler("https");
         });
 
-        TFZoomRTF zoom;
+        PageZoom zoom;
         // Disabled: a click on a link is a click like any other.
         QVERIFY(zoom.showPage(page_, QColor(Qt::white), false));
         QVERIFY(QTest::qWaitForWindowExposed(&zoom));
@@ -230,7 +230,7 @@ private slots:
         QWidget mainWindow;
         QFont font("DejaVu Serif", 15);
         mainWindow.setFont(font);
-        TFBmpview viewer(&mainWindow);
+        PictureViewer viewer(&mainWindow);
         QCOMPARE(viewer.windowTitle(), QStringLiteral(".BMP Viewer"));
         QVERIFY(viewer.windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(viewer.minimumSize(), QSize(377, 452));
@@ -251,7 +251,7 @@ private slots:
     void viewerFitsThePictureAndRefitsOnResize() {
         const QString file = dir_.filePath("map.png");
         QVERIFY(twoColourPicture(60, 30).save(file));
-        TFBmpview viewer;
+        PictureViewer viewer;
         viewer.showPicture(file);
         QCOMPARE(viewer.file(), file);
         viewer.show();
@@ -273,7 +273,7 @@ private slots:
     void viewerSaysWhenAPictureCannotBeShown() {
         const QString file = dir_.filePath("broken.bmp");
         QVERIFY(writeFile(file, "BM this is not a bitmap"));
-        TFBmpview viewer;
+        PictureViewer viewer;
         viewer.showPicture(file);
         viewer.show();
         QCOMPARE(viewer.pictureLabel()->text(), QStringLiteral("This picture cannot be displayed."));
@@ -306,7 +306,7 @@ private slots:
         QVERIFY(QFile::setPermissions(dir_.filePath("editor.sh"),
                                       QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 
-        TFBmpview viewer;
+        PictureViewer viewer;
         viewer.setGraphicsEditor(editor.isEmpty() ? QString() : dir_.filePath(editor));
         QCOMPARE(viewer.editButton()->isEnabled(), enabled);
         viewer.show();
@@ -327,8 +327,8 @@ private slots:
         QVERIFY(QFile::setPermissions(script,
                                       QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 
-        TFBmpview viewer;
-        QSignalSpy started(&viewer, &TFBmpview::editorStarted);
+        PictureViewer viewer;
+        QSignalSpy started(&viewer, &PictureViewer::editorStarted);
         viewer.setGraphicsEditor(script);
         viewer.showPicture(picture);
         viewer.show();
@@ -355,7 +355,7 @@ private slots:
 
     void myAnswerShowsTheTextInTheGivenLook() {
         QWidget answerWindow;
-        TFActualAnswer dialog(&answerWindow);
+        MyAnswerDialog dialog(&answerWindow);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("My Answer"));
         QVERIFY(dialog.isModal());
 
