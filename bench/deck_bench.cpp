@@ -2,7 +2,8 @@
 // every side of it, next to the time of reading the same file line by line.
 
 #include "session/deck_closing.h"
-#include "deck/deck_loader.h"
+#include "session/deck_closing.h"
+#include "session/deck_opening.h"
 #include "session/deck_opening.h"
 #include "study/run_through.h"
 #include "study/selection.h"
@@ -120,7 +121,7 @@ void BM_ReopenCycle(benchmark::State& state) {
     auto p = f.makeProgram();
     p->deck.openedPath = f.deck;
     p->startNewRun = true;
-    openDeck(*p);
+    openDeck(*p, FirstPair::FirstInDeck);
     if (!p->shell.deckOpen) state.SkipWithError("the deck did not open");
     for (auto _ : state) {
         p->shell.editorHoldsDeck = true;
@@ -129,7 +130,7 @@ void BM_ReopenCycle(benchmark::State& state) {
         p->startNewRun = false;
         p->returnPair = 17;
         if (!closeDeck(*p)) state.SkipWithError("the close failed");
-        openDeck(*p);
+        openDeck(*p, FirstPair::FirstInDeck);
         if (!p->shell.deckOpen) state.SkipWithError("the deck did not reopen");
     }
 }

@@ -2,7 +2,8 @@
 // The first byte picks the pair mode and how questions are answered; the rest
 // is the deck source file. Every limit of the loaded deck must hold.
 
-#include "deck/deck_loader.h"
+#include "session/deck_closing.h"
+#include "session/deck_opening.h"
 #include "state/program.h"
 #include "util/atomic_file.h"
 #include "util/folders.h"

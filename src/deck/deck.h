@@ -3,14 +3,19 @@
 // open at a time; every per-pair array is rebuilt on each load (the editor
 // stores a change by closing the deck and loading it again).
 
-#include "settings/deck_load_result.h"
+#include "deck/deck_paths.h"
 #include "deck/pair_store.h"
 #include "deck/pair_text.h"
 #include "deck/record_store.h"
+#include "deck/study_record.h"
+#include "settings/deck_load_result.h"
+#include "settings/deck_settings.h"
 
 #include <memory>
 #include <string>
 #include <vector>
+
+class UserInterface;
 
 /// Most pairs a deck loads; a deck with more has only its first 5000 loaded.
 inline constexpr int kMaxPairs = 5000;
@@ -19,6 +24,14 @@ inline constexpr int kMaxPairs = 5000;
 inline constexpr int kSpareSlots = 11;
 /// Longest study-record line taken from the records file.
 inline constexpr std::size_t kMaxRecordLine = 76;
+
+/// The pair the editor hands to the deck store: while the editor holds the
+/// deck, every reader of pair `number` takes `text` instead of the stored pair,
+/// and the rewrite at close stores it.
+struct PendingPair {
+    int number = -1;   // the pair it replaces; -1 (or 0) for none
+    std::string text;  // a whole pair text, at most 8400 bytes
+};
 
 struct Deck {
     std::string openedPath;   // the file the user opened (.KDS, .KDT or .KDZ)
@@ -41,7 +54,23 @@ struct Deck {
     /// The record line read for each pair (index 1..pairCount), "Z" when none.
     std::vector<std::string> recordLines;
     StudyRecordStore records;
+    /// The date the deck was last closed (YYYYMMDD), as the load found it.
+    int lastDayUsed = kEarliestLastDayUsed;
     std::string introAudio;  // IntroAudio of the source file, up to 256 characters
-    ParsedSide currentSide;      // the side parsed last
+    ParsedSide currentSide;  // the side parsed last
     DeckLoadResult loadResult = DeckLoadResult::Ok;
+
+    /// Frees the pair store and every per-pair array.
+    void release();
 };
+
+/// What the settings checks need to know about the deck's pairs.
+PairAccess pairAccess(Deck& deck, UserInterface& ui);
+
+/// The context of a settings read or write of the deck: its data file (and
+/// a separate records file, or null), its selected categories, whether it is
+/// read-only, a test deck (`kind`), the pair on show and whether this is the
+/// editor's close-and-reopen.
+SettingsContext deckSettingsContext(Deck& deck, SettingsScope& scope, UserInterface& ui, ProfileFile& dataFile,
+                                    const ProfileFile* recordsFile, DeckKind kind, int currentPair,
+                                    bool reopenCycle);

@@ -1,10 +1,8 @@
 #include "deck/deck_loader.h"
 
-#include "util/encoding.h"
-
 #include "deck/source_lines.h"
 #include "deck/tags.h"
-#include "state/program.h"
+#include "deck/deck_writer.h"
 #include "util/atomic_file.h"
 #include "util/encoding.h"
 #include "util/folders.h"
@@ -25,16 +23,6 @@ const char* const kOversizeText =
     "IS OPEN - IF YOU DO, THE FILE WILL BE TRUNCATED TO THE FIRST 5000 PAIRS!!!!";
 
 
-// Copies a file byte for byte and gives the copy user read and write
-// permission (the copy of a read-only deck's data file must be writable).
-bool copyWritable(const std::string& from, const std::string& to) {
-    const auto bytes = readWholeFile(from);
-    if (!bytes || !writeFileAtomically(to, *bytes)) return false;
-    struct stat st {};
-    if (::stat(to.c_str(), &st) == 0) ::chmod(to.c_str(), (st.st_mode & 07777) | S_IRUSR | S_IWUSR);
-    return true;
-}
-
 // A settings line of an older deck that is carried into a new records file:
 // not one whose second character is "l" (AllowMulti, ...) nor one whose fifth
 // is "C" (ShowCountdown, ...).
@@ -42,35 +30,6 @@ bool carriedIntoRecords(std::string_view line) {
     if (line.size() >= 2 && line[1] == 'l') return false;
     if (line.size() >= 5 && line[4] == 'C') return false;
     return true;
-}
-
-std::string rightAligned(int value, int width) {
-    std::string s = std::to_string(value);
-    if (s.size() < std::size_t(width)) s.insert(0, std::size_t(width) - s.size(), ' ');
-    return s;
-}
-
-// The settings block written ahead of the settings lines carried over from an
-// older deck's source file.
-std::vector<std::string> conversionBlock(const DeckSettings& s) {
-    return {"[Kardomat]",
-            "RangeName=",
-            "QLeft=" + rightAligned(s.QLeft, 4),
-            "QTop=" + rightAligned(s.QTop, 4),
-            "QWidth=" + rightAligned(s.QWidth, 4),
-            "QHeight=" + rightAligned(s.QHeight, 4),
-            "ALeft=" + rightAligned(s.ALeft, 4),
-            "ATop=" + rightAligned(s.ATop, 4),
-            "AWidth=" + rightAligned(s.AWidth, 4),
-            "AHeight=" + rightAligned(s.AHeight, 4),
-            "QFontName=Arial",
-            "QFontSize=" + rightAligned(s.QFontSize, 4),
-            "QFontStyle=fsBold",
-            "QFontColor=" + rightAligned(s.QFontColor, 4),
-            "AFontName=Arial",
-            "AFontSize=" + rightAligned(s.AFontSize, 4),
-            "AFontStyle=fsBold",
-            "AFontColor=" + rightAligned(s.AFontColor, 4)};
 }
 
 // What the first pass over the source file finds.
@@ -116,35 +75,28 @@ FirstPass scanSource(std::string_view text) {
 }
 
 // Reports a pair that does not fit the store. Returns after the user answered.
-void reportPairTooLong(Program& p, int twoKLimit, bool smallMode, int pairNumber, ProfileFile& dataFile) {
+void reportPairTooLong(UserInterface& ui, int twoKLimit, bool smallMode, int pairNumber, ProfileFile& dataFile) {
     const std::string n = std::to_string(pairNumber);
     if (!smallMode && twoKLimit == 0) {
-        p.ui.showMessage("Cannot Load This File. Q&&A Pair " + n +
+        ui.showMessage("Cannot Load This File. Q&&A Pair " + n +
                          " Exceeds The Maximum Total Character Limit Of 8200 Characters.  This Pair Was Probably "
                          "Constructed Outside The Kardomat Editor.  It Must Be Reduced Below The 8200 Character "
                          "Limit Before The File Can Be Opened.");
         return;
     }
-    const bool raise = p.ui.confirm(
+    const bool raise = ui.confirm(
         "Cannot Load This File. Q&&A Pair " + n +
         " Exceeds The Currently-set Character Limit Of 2000 Characters.  This Pair Was Probably Constructed "
         "Outside The Kardomat Editor.  Would You Like To Increase The Size Limit For This Deck To 4095 Characters "
         "For Each Q AND A? IMPORTANT WARNING - DECKS CREATED OR EDITED USING THE 4095 CHARACTER LIMIT CANNOT BE "
         "OPENED BY VERSIONS OF KARDOMAT OLDER THAN 6.0.");
-    bool raised = false;
-    if (raise) {
-        // Said only once it is on disk: otherwise every reopening would ask again.
-        dataFile.flush();
-        dataFile.writeInt(kSection, "TwoKLimit", 0);
-        raised = dataFile.flush();
-        if (!raised) dataFile.reload();
-    }
-    if (raised) {
-        p.ui.showMessage(
+    // Said only once it is on disk: otherwise every reopening would ask again.
+    if (raise && raisePairLimit(dataFile)) {
+        ui.showMessage(
             "The Pair Character Limit Has Been Increased To 4095 Characters Per Q AND/OR A.  You May Now Reopen "
             "This File To See If It Will Fit Within The New Limits.");
     } else {
-        p.ui.showMessage("The Q&&A Pair " + n +
+        ui.showMessage("The Q&&A Pair " + n +
                          " Exceeds The Currently-set Character Limit Of 2000 Characters.  It Must Be Reduced Below "
                          "The 2000 Character Limit Before The File Can Be Opened.");
     }
@@ -165,27 +117,23 @@ void attachRecordLines(std::string_view recordsText, Deck& deck) {
 
 }  // namespace
 
-bool loadDeck(Program& p) {
-    Deck& deck = p.deck;
-    p.shell.deckLoading = true;
-    auto fail = [&p] {
-        p.shell.deckLoading = false;
-        return false;
-    };
-
-    if (p.shell.deckKind != DeckKind::Source) {
+bool loadDeck(Deck& deck, SettingsScope& scope, const DeckLoadRequest& request, UserInterface& ui,
+              const Clock& clock, ShuffleGenerator& shuffle) {
+    DeckSettings& settings = scope.settings;
+    if (request.kind != DeckKind::Source) {
         // Packaged and test decks are unpacked first; this build cannot unpack them yet.
-        p.ui.showMessage("An Error Occurred Opening " + deck.openedPath);
-        p.shell.deckKind = DeckKind::Source;
-        return fail();
+        ui.showMessage("An Error Occurred Opening " + deck.openedPath);
+        deck.loadResult = DeckLoadResult::NotOpened;
+        return false;
     }
 
     // Read first: a file that cannot be read leaves every other file alone.
     const std::optional<std::string> source = readWholeFile(deck.sourcePath);
     if (!source) {
-        p.ui.messageBox("Error", "The File " + deck.sourcePath + " Cannot Be Read.", MessageIcon::Error,
-                        MessageButtons::Ok);
-        return fail();
+        ui.messageBox("Error", "The File " + deck.sourcePath + " Cannot Be Read.", MessageIcon::Error,
+                      MessageButtons::Ok);
+        deck.loadResult = DeckLoadResult::NotOpened;
+        return false;
     }
     std::string_view sourceText = *source;
     // A byte-order mark put in front by a text editor would hide the first pair.
@@ -195,24 +143,15 @@ bool loadDeck(Program& p) {
     // KMStats. Each file is copied there under its own name the first time,
     // so a student's records file and the deck data file stay apart.
     if (deck.readOnly) {
-        const std::string stats = p.folders.systemDir + "KMStats";
-        forceFolders(stats);
-        auto moveToStats = [&stats](std::string& path) {
-            const std::string copy = joinPath(stats, fileNameOf(path));
-            if (fileExists(path) && !fileExists(copy)) copyWritable(path, copy);
-            path = copy;
-        };
+        forceFolders(request.statsFolder);
         const bool separate = deck.recordsPath != deck.dataPath;
-        moveToStats(deck.recordsPath);
-        if (separate)
-            moveToStats(deck.dataPath);
-        else
-            deck.dataPath = deck.recordsPath;
+        deck.recordsPath = copyIntoStatsFolder(deck.recordsPath, request.statsFolder);
+        deck.dataPath = separate ? copyIntoStatsFolder(deck.dataPath, request.statsFolder) : deck.recordsPath;
     }
     // Tested after the move to KMStats: a copy kept there from an earlier
     // opening must not be emptied and converted again.
     const bool recordsExisted = fileExists(deck.recordsPath);
-    if (!recordsExisted) appendToFile(deck.recordsPath, "");
+    createRecordsFile(deck.recordsPath);
 
     ProfileFile dataFile(deck.dataPath);
     std::unique_ptr<ProfileFile> separateRecords;
@@ -222,17 +161,15 @@ bool loadDeck(Program& p) {
     // First pass: count the pairs; carry an older deck's settings lines over.
     FirstPass first = scanSource(sourceText);
     if (first.oversize)
-        p.ui.messageBox("Oversize .KDS File", kOversizeText, MessageIcon::Warning, MessageButtons::Ok);
+        ui.messageBox("Oversize .KDS File", kOversizeText, MessageIcon::Warning, MessageButtons::Ok);
     if (!recordsExisted && !first.settingsLines.empty()) {
-        std::vector<std::string> lines = conversionBlock(p.settings);
-        lines.insert(lines.end(), first.settingsLines.begin(), first.settingsLines.end());
-        recordsFile.appendLines(lines);
-        p.settings.LowRange = 1;
-        p.settings.HighRange = 3;
-        p.settings.LowLeitner = 1;
-        p.settings.HighLeitner = 3;
-        p.settings.RangeName.clear();
-        p.settings.UseNamedRange = 3;
+        appendConvertedSettings(recordsFile, settings, first.settingsLines);
+        settings.LowRange = 1;
+        settings.HighRange = 3;
+        settings.LowLeitner = 1;
+        settings.HighLeitner = 3;
+        settings.RangeName.clear();
+        settings.UseNamedRange = 3;
     }
 
     deck.pairCount = first.pairCount;
@@ -273,10 +210,10 @@ bool loadDeck(Program& p) {
             if (haveLine) answer = line;
             // Checked even without an answer line: a question alone may not fit either.
             if (question.size() + kPairSeparator.size() + answer.size() >= limit) {
-                reportPairTooLong(p, twoKLimit, smallMode, h + 1, dataFile);
-                releaseDeck(p);  // nothing half-built stays behind
+                reportPairTooLong(ui, twoKLimit, smallMode, h + 1, dataFile);
+                deck.release();  // nothing half-built stays behind
                 deck.loadResult = DeckLoadResult::PairTooLong;
-                return fail();
+                return false;
             }
             pairText.append(answer);
             deck.pairStore->setPair(h, pairText);
@@ -287,51 +224,32 @@ bool loadDeck(Program& p) {
     attachRecordLines(recordsFile.text(), deck);
 
     // Study records.
-    const int today = p.shell.todayNumber;
-    p.lastDayUsed = readLastDayUsed(p.app.MultiUser == 1 ? recordsFile : dataFile, today);
+    deck.lastDayUsed = readLastDayUsed(scope.app.MultiUser == 1 ? recordsFile : dataFile, request.today);
     deck.records.allocate(deck.pairCount);
     RecordLoadInput input;
     input.pairCount = deck.pairCount;
     input.recordLines = &deck.recordLines;
     input.resume = readResume(dataFile);
-    input.reopenAfterEdit = p.reopenAfterEdit;
-    input.resetRecordsOnOpen = p.resetRecordsOnOpen;
-    input.lastDayUsed = p.lastDayUsed;
-    input.today = today;
-    deck.records.loadRecords(input, recordsFile, p.clock, p.shuffle);
+    input.reopenAfterEdit = request.reopenAfterEdit;
+    input.resetRecordsOnOpen = request.resetRecordsOnOpen;
+    input.lastDayUsed = deck.lastDayUsed;
+    input.today = request.today;
+    appendRecordLines(recordsFile, deck.records.loadRecords(input, clock, shuffle));
 
     // Deck settings (a test deck takes its own).
     deck.currentSide = ParsedSide{};
-    if (p.shell.deckKind != DeckKind::Test) {
-        SettingsContext ctx = settingsContext(p, dataFile, separateRecords.get());
-        deck.loadResult = readDeckSettings(p.settings, ctx).loadResult;
+    if (request.kind != DeckKind::Test) {
+        SettingsContext ctx = deckSettingsContext(deck, scope, ui, dataFile, separateRecords.get(), request.kind,
+                                                  request.currentPair, request.reopenAfterEdit);
+        deck.loadResult = readDeckSettings(settings, ctx).loadResult;
         if (deck.loadResult != DeckLoadResult::Ok) {
-            dataFile.flush();
-            recordsFile.flush();
-            p.shell.deckLoading = false;
+            flushDeckFiles(dataFile, recordsFile);
             return true;
         }
     }
 
-    // Automatic multiple choice draws its choices from the deck's standard pairs.
-    p.standardPairs = p.derived.pseudoMC == 1 ? buildStandardPairTable(p) : StandardPairTable{};
     deck.introAudio = first.introAudio;
-    dataFile.flush();
-    recordsFile.flush();
+    flushDeckFiles(dataFile, recordsFile);
     deck.loadResult = DeckLoadResult::Ok;
-    p.shell.deckLoading = false;
     return true;
-}
-
-void releaseDeck(Program& p) {
-    Deck& deck = p.deck;
-    deck.pairStore.reset();
-    deck.categories.clear();
-    deck.recordLines.clear();
-    deck.selectedCategories.clear();
-    deck.records.release();
-    deck.currentSide = ParsedSide{};
-    deck.pairCount = 0;
-    deck.capacity = 0;
-    p.shell.editorHoldsDeck = false;
 }

@@ -1,16 +1,38 @@
 #pragma once
-// Loading a deck into memory, and releasing it.
+// Loading a deck into memory.
 
-struct Program;
+#include "deck/deck.h"
+
+#include <string>
+
+class Clock;
+class ShuffleGenerator;
+class UserInterface;
+
+/// What a load needs to know besides the deck's own paths.
+struct DeckLoadRequest {
+    DeckKind kind = DeckKind::Source;
+    /// The editor's silent reopen after storing a change: the pass state of
+    /// the records is kept.
+    bool reopenAfterEdit = false;
+    /// The deck data file had no settings: every study record starts afresh.
+    bool resetRecordsOnOpen = false;
+    int today = 0;        // the program's date, YYYYMMDD
+    int currentPair = 0;  // the pair on show (a settings write during the load stores it)
+    /// Where a deck that cannot be written keeps its settings and records
+    /// (<system folder>/KMStats).
+    std::string statsFolder;
+};
 
 /// Loads the deck named by the deck's sourcePath, dataPath and recordsPath (set
 /// by the opening sequence): the pair texts into the pair store, the category
-/// of every pair, the study records and the deck settings. Shows the loader's
-/// own messages (oversize deck, pair too long). Returns false when nothing
-/// usable was loaded (unpacking failed, or a pair too long); true otherwise,
-/// with the deck's loadResult telling Ok, DataError or NoPairs (the caller
-/// reports those two).
-bool loadDeck(Program& program);
-
-/// Frees the pair store and every per-pair array, and clears editorHoldsDeck.
-void releaseDeck(Program& program);
+/// of every pair, the study records and the deck settings (into
+/// scope.settings, with what their read fills). A read-only deck's data and
+/// records files are moved to their copies in request.statsFolder first.
+/// Shows the loader's own messages (unreadable file, oversize deck, pair too
+/// long). Returns false when nothing usable was loaded (the deck file could
+/// not be read or unpacked: loadResult NotOpened; a pair too long:
+/// PairTooLong, with the deck released); true otherwise, with the deck's
+/// loadResult telling Ok, DataError or NoPairs (the caller reports those two).
+bool loadDeck(Deck& deck, SettingsScope& scope, const DeckLoadRequest& request, UserInterface& ui,
+              const Clock& clock, ShuffleGenerator& shuffle);

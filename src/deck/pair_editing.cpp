@@ -1,6 +1,6 @@
 #include "deck/pair_editing.h"
 
-#include "state/program.h"
+#include "deck/deck.h"
 #include "util/file_names.h"
 #include "util/folders.h"
 #include "util/text.h"
@@ -79,8 +79,7 @@ std::string newPairText(int k) {
            "=Insert Your New Answer Text Here";
 }
 
-bool insertBlankPair(Program& p, int after) {
-    Deck& deck = p.deck;
+bool insertBlankPair(Deck& deck, int after, const PairStudyRecord& newRecord) {
     const int count = deck.pairCount;  // already raised by the caller
     const int k = after + 1;
     if (!deck.pairStore || after < 0 || k > count || count > deck.pairStore->slotCount() ||
@@ -93,13 +92,11 @@ bool insertBlankPair(Program& p, int after) {
         renumberPairFiles(deck.sourcePath, m, m + 1);
     }
     deck.pairStore->setPair(k - 1, newPairText(k));
-    deck.records.record(k) = defaultRecord(p.shell.todayNumber, p.clock, p.shuffle);
-    p.shell.editorHoldsDeck = true;
+    deck.records.record(k) = newRecord;
     return true;
 }
 
-bool deletePair(Program& p, int n) {
-    Deck& deck = p.deck;
+bool deletePair(Deck& deck, int n) {
     const int count = deck.pairCount;  // lowered by the caller afterwards
     if (!deck.pairStore || n < 1 || n > count || count > deck.pairStore->slotCount() ||
         count > deck.records.capacity())

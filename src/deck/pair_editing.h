@@ -15,7 +15,8 @@
 
 #include <string>
 
-struct Program;
+struct Deck;
+struct PairStudyRecord;
 
 /// The text of a pair inserted as number `k`: "Q<k>=Insert Your New Question
 /// Text Here", "$#$!", "A<k>=Insert Your New Answer Text Here".
@@ -23,17 +24,17 @@ std::string newPairText(int k);
 
 /// Inserts a new pair after pair `after` (0: in front of pair 1), as number
 /// k = after + 1: pairs k and later move up by one (text, record, pair
-/// files; the highest first, so no new name is in use when it is taken),
-/// pair k gets the new pair text and a fresh study record (reviewed and
-/// edited today at the time now, box 1, a new identifier), and the editor
-/// holds the deck from now on, so the close rewrites the source file.
+/// files; the highest first, so no new name is in use when it is taken), and
+/// pair k gets the new pair text and `newRecord` (a fresh study record:
+/// defaultRecord). The caller lets the editor hold the deck from now on
+/// (ShellState::editorHoldsDeck), so that the close rewrites the source file.
 ///
 /// Before the call the caller has raised the deck's pairCount by one and
 /// given the record store the same count (records.setPairCount), so that the
 /// close writes every pair. This uses one spare slot; the deck must be closed
 /// and opened again before the spare slots run out. False, with nothing
 /// changed, when `after` is not 0..pairCount-1 or no slot is left.
-bool insertBlankPair(Program& program, int after);
+bool insertBlankPair(Deck& deck, int after, const PairStudyRecord& newRecord);
 
 /// Removes pair `n` (1..pairCount): deletes its pair files, then moves every
 /// later pair down by one (text, record, pair files). The last slot keeps a
@@ -41,7 +42,7 @@ bool insertBlankPair(Program& program, int after);
 /// gives the record store the same count (records.setPairCount). The editor
 /// must hold the deck, so that the close rewrites the source file. False,
 /// with nothing changed, when `n` is out of range.
-bool deletePair(Program& program, int n);
+bool deletePair(Deck& deck, int n);
 
 /// Removes the deck file set of the deck whose source file is `path`
 /// (<base> is `path` without its last four characters): its pair files

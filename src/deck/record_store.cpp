@@ -60,16 +60,16 @@ void StudyRecordStore::forEachPair(Change change) {
     for (int n = 1; n <= pairCount_; ++n) change(records_[std::size_t(n - 1)]);
 }
 
-bool StudyRecordStore::loadRecords(const RecordLoadInput& input, ProfileFile& recordsFile, const Clock& clock,
-                                   ShuffleGenerator& shuffle) {
+std::vector<std::string> StudyRecordStore::loadRecords(const RecordLoadInput& input, const Clock& clock,
+                                                      ShuffleGenerator& shuffle) {
     allocate(input.pairCount);
     reseed(shuffle);
     const bool keepPassState = input.resume == 1 || input.reopenAfterEdit;
     const std::vector<std::string> noLines;
     const std::vector<std::string>& lines = input.recordLines ? *input.recordLines : noLines;
 
-    // Collected and appended in one write: one rewrite of the file per opening,
-    // not one per pair.
+    // Collected for one write: one rewrite of the file per opening, not one
+    // per pair.
     std::vector<std::string> newLines;
     for (int n = 1; n <= pairCount_; ++n) {
         PairStudyRecord& r = records_[std::size_t(n - 1)];
@@ -83,27 +83,14 @@ bool StudyRecordStore::loadRecords(const RecordLoadInput& input, ProfileFile& re
         repairRecord(r, input.lastDayUsed, input.today, clock, shuffle);
     }
     reseed(shuffle);
-    return newLines.empty() || recordsFile.appendLines(newLines);
+    return newLines;
 }
 
-bool StudyRecordStore::writeRecords(ProfileFile& deckDataFile, ProfileFile* studentFile, int today) const {
-    // LastDayUsed must be on disk before the lines are appended, so that no
-    // buffered settings write lands after them.
-    deckDataFile.writeInt(kSection, "LastDayUsed", today);
-    bool ok = deckDataFile.flush();
-
-    ProfileFile* target = &deckDataFile;
-    if (studentFile) {
-        studentFile->clear();
-        studentFile->writeInt(kSection, "LastDayUsed", today);
-        ok = studentFile->flush() && ok;
-        target = studentFile;
-    }
-
+std::vector<std::string> StudyRecordStore::recordLines() const {
     std::vector<std::string> lines;
     lines.reserve(std::size_t(pairCount_));
     for (int n = 1; n <= pairCount_; ++n) lines.push_back(formatRecordLine(n, records_[std::size_t(n - 1)]));
-    return target->appendLines(lines) && ok;
+    return lines;
 }
 
 bool StudyRecordStore::resetAllToUnlearned(UserInterface& ui) {

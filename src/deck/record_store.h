@@ -14,7 +14,6 @@
 #include <vector>
 
 class Clock;
-class ProfileFile;
 class ShuffleGenerator;
 class UserInterface;
 
@@ -36,6 +35,8 @@ struct RecordLoadInput {
     /// The program's date (YYYYMMDD, read once at start-up).
     int today = 0;
 };
+
+class ProfileFile;
 
 /// The "Resume" key of the deck data file, 0 when missing.
 int readResume(const ProfileFile& deckDataFile);
@@ -70,23 +71,17 @@ public:
     void clearRestartPassRequest() { restartPassRequested_ = false; }
 
     /// Builds one record per pair: reseeds `shuffle` first; a pair without a
-    /// line, or every pair with `resetRecordsOnOpen`, gets a new record whose
-    /// line is appended at the end of `recordsFile` while opening; the others
-    /// are read from their lines and repaired (see `readRecordLine`,
+    /// line, or every pair with `resetRecordsOnOpen`, gets a new record; the
+    /// others are read from their lines and repaired (see `readRecordLine`,
     /// `repairRecord`); the pass state is kept only with Resume 1 or after an
-    /// edit; reseeds `shuffle` again at the end. Returns false when the new
-    /// lines could not be written (the records in memory are complete anyway).
-    bool loadRecords(const RecordLoadInput& input, ProfileFile& recordsFile, const Clock& clock,
-                     ShuffleGenerator& shuffle);
+    /// edit; reseeds `shuffle` again at the end. Returns the lines of the new
+    /// records (zero-padded, in pair order), which the opening appends to the
+    /// records file at once (appendRecordLines in deck/deck_writer.h).
+    std::vector<std::string> loadRecords(const RecordLoadInput& input, const Clock& clock,
+                                         ShuffleGenerator& shuffle);
 
-    /// Writes the records at close (never for a test deck): "LastDayUsed" =
-    /// `today` into the deck data file, flushed at once; then, with a
-    /// per-student file (`studentFile` not null), that file is emptied, given
-    /// "[Kardomat]" and "LastDayUsed" = `today`, flushed, and the record lines
-    /// of pairs 1..pairCount() are appended to it; without one they are
-    /// appended to the deck data file, which the closing sequence has already
-    /// emptied down to its settings. False when any write failed.
-    bool writeRecords(ProfileFile& deckDataFile, ProfileFile* studentFile, int today) const;
+    /// The record lines of pairs 1..pairCount(), as the close writes them.
+    std::vector<std::string> recordLines() const;
 
     /// Asks "Reset To Unlearned" (Yes/No); on Yes every pair's correctToday,
     /// daysCredited and category become 0. True when done.

@@ -1,25 +1,7 @@
 #pragma once
-// Closing a deck, and writing it back.
-//
-// Nothing is written while a deck is studied: its settings, its study records
-// and (when the editor changed it) its source file are written when it is
-// closed. Every file is rewritten whole and replaced in one step, so the disk
-// always holds either the old file or the new one: the deck data file and a
-// per-student records file each reach the disk in one write for the whole
-// close, the source file through a temporary file renamed over the old one.
-//
-// What the files hold afterwards:
-// - deck data file: "[Kardomat]", the deck settings in their fixed order,
-//   "LastDayUsed=<today>", then one study-record line per pair, in pair order;
-//   with a per-student records file it ends with LastDayUsed and holds no
-//   record lines;
-// - per-student records file (when the records path is not the deck data
-//   file): "[Kardomat]", "LastDayUsed=<today>", then the record lines;
-// - deck source file, only while the editor holds the deck: "[Kardomat]",
-//   "IntroAudio=<introAudio>", then "Q<i>=..." and "A<i>=..." for every pair
-//   i = 1..pairCount in store order (the pending pair standing for its own),
-//   numbered afresh; comments, settings lines and the old numbers are dropped.
-//   Lines end as the old file's first line did ("\r\n" when it had none).
+// Closing a deck: the editor and the study windows let go of it, it is
+// written back (deck/deck_writer.h says what each file holds afterwards),
+// released, and the temporary folders are cleared.
 
 struct Program;
 
@@ -34,17 +16,18 @@ struct Program;
 /// and that file keeps its previous contents. The deck is closed either way.
 bool closeDeck(Program& program);
 
-/// Writes the open deck back, with the wait cursor on: empties the deck data
-/// file and writes the deck settings, LastDayUsed (today) and the study-record
-/// lines into it (into the per-student records file, when there is one, go
-/// "[Kardomat]", LastDayUsed and the record lines instead); then, while the
-/// editor holds the deck, rewrites the deck source file. A pair whose text
-/// cannot be split into a question line and an answer line, each with an "=",
-/// is left out of the source file and reported: "Pair <i> Could Not Be
-/// Successfully Stored Back Into The .KDS File And Was Lost."
+/// Writes the open deck back (writeDeck), with the wait cursor on: the deck
+/// settings, LastDayUsed and the study records; the deck source file while
+/// the editor holds the deck. Then reports what could not be done: each pair
+/// left out of the source file ("Pair <i> Could Not Be Successfully Stored
+/// Back Into The .KDS File And Was Lost.") and each file that could not be
+/// written ("The File <path> Could Not Be Written.  Its Previous Contents
+/// Have Been Kept."; the other files were still written).
 ///
-/// Writes nothing for a test deck or when no deck is loaded (true). Returns
-/// false when a file could not be written: "The File <path> Could Not Be
-/// Written.  Its Previous Contents Have Been Kept." was shown for it, and the
-/// other files were still written.
+/// Writes nothing for a test deck or when no deck is loaded (true). False
+/// when a file could not be written.
 bool saveDeck(Program& program);
+
+/// Frees the deck's pairs and records (Deck::release); the editor no longer
+/// holds it.
+void releaseDeck(Program& program);

@@ -1,7 +1,12 @@
 #include "session/deck_opening.h"
 
 #include "deck/deck_loader.h"
+#include "deck/deck_writer.h"
+#include "session/deck_closing.h"
+#include "session/study_session.h"
 #include "state/program.h"
+#include "study/answer_choices.h"
+#include "study/run_through.h"
 #include "util/file_names.h"
 #include "util/folders.h"
 #include "util/process.h"
@@ -16,26 +21,12 @@ const char* const kKMStatsNotice =
     " The File Will Operate Properly, But The Option Settings, File Statistics, Etc. Must Be Stored In The KMSTATS "
     "Subdirectory Of The Local Windows Directory.";
 
-
-// The extension of a path, from the last "." of its file name ("" when none).
-std::string extensionOf(const std::string& path) {
-    const std::string name = fileNameOf(path);
-    const auto dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot);
-}
-
-}  // namespace
-
-namespace {
-
-// The per-student records file of the deck at `path` for `id`.
-std::string studentRecordsPath(const Program& p, const std::string& path, const std::string& id) {
-    if (p.app.StoreLocal == 1) {
-        const std::string data = joinPath(p.folders.programDir, "Data");
-        forceFolders(data);
-        return joinPath(data, fileNameOf(deckBasePath(path)) + id + ".KDD");
-    }
-    return deckBasePath(path) + id + ".KDD";
+// The per-student records file of the deck at `path` for `id`; the program's
+// "Data" folder is made when the records are kept there.
+std::string recordsPathFor(const Program& p, const std::string& path, const std::string& id) {
+    const std::string local = joinPath(p.folders.programDir, "Data");
+    if (p.app.StoreLocal == 1) forceFolders(local);
+    return studentRecordsPath(path, id, p.app.StoreLocal == 1, local);
 }
 
 // The student ID dialogue. False when the user abandoned the opening.
@@ -66,7 +57,7 @@ bool askStudentId(Program& p, const std::string& path) {
                             MessageButtons::Ok);
             continue;
         }
-        const std::string records = studentRecordsPath(p, path, id);
+        const std::string records = recordsPathFor(p, path, id);
         if (!fileExists(records)) {
             const MessageResult create = p.ui.messageBox(
                 "New ID Entered",
@@ -85,7 +76,41 @@ bool askStudentId(Program& p, const std::string& path) {
 
 }  // namespace
 
-void openDeck(Program& p) {
+void prepareDataFile(Program& p) {
+    ProfileFile dataFile(p.deck.dataPath);
+    if (hasDeckSettings(dataFile)) return;
+    p.resetRecordsOnOpen = true;
+    if (p.shell.deckKind != DeckKind::Test) p.settings.QOnly = 0;
+    SettingsContext ctx = settingsContext(p, dataFile, nullptr);
+    writeSettingsIntoDataFile(p.settings, ctx);
+}
+
+bool loadDeck(Program& p) {
+    DeckLoadRequest request;
+    request.kind = p.shell.deckKind;
+    request.reopenAfterEdit = p.reopenAfterEdit;
+    request.resetRecordsOnOpen = p.resetRecordsOnOpen;
+    request.today = p.shell.todayNumber;
+    request.currentPair = p.currentPair;
+    request.statsFolder = p.folders.systemDir + "KMStats";
+    SettingsScope scope = p.settingsScope();
+
+    p.shell.deckLoading = true;
+    const bool loaded = ::loadDeck(p.deck, scope, request, p.ui, p.clock, p.shuffle);
+    p.shell.deckLoading = false;
+    if (!loaded) {
+        releaseDeck(p);  // nothing half-built stays behind
+        // A deck that could not be unpacked leaves the program as for a source deck.
+        if (p.deck.loadResult == DeckLoadResult::NotOpened) p.shell.deckKind = DeckKind::Source;
+        return false;
+    }
+    // Automatic multiple choice draws its choices from the deck's standard pairs.
+    if (p.deck.loadResult == DeckLoadResult::Ok)
+        p.standardPairs = p.derived.pseudoMC == 1 ? buildStandardPairTable(p) : StandardPairTable{};
+    return true;
+}
+
+bool openDeck(Program& p, FirstPair first) {
     Deck& deck = p.deck;
     p.quietJump = false;
     p.retrying = false;
@@ -109,31 +134,31 @@ void openDeck(Program& p) {
     if (!fileExists(path)) {
         p.ui.messageBox("No .KDS File", path + " No Longer Exists.  It Was Probably Deleted Since Its Entry Onto The List.",
                         MessageIcon::Error, MessageButtons::Ok);
-        return;
+        return false;
     }
     // Relative attachment paths are found from the deck's folder.
     if (::chdir(folder.c_str()) != 0) { /* the folder exists: the deck was just found in it */ }
 
-    const std::string ext = upperCase(extensionOf(path));
-    if (ext != ".KDS" && ext != ".KDT" && ext != ".KDZ") {
+    const std::optional<DeckKind> kind = deckKindOf(path);
+    if (!kind) {
         p.ui.messageBox("Q&A File Extension Error",
                         path + " Does Not Have A .KDS, .KDT or .KDZ Extension.  All Q&A Files Must Use One Of These "
                                "Extensions.",
                         MessageIcon::Error, MessageButtons::Ok);
-        return;
+        return false;
     }
 
     deck.loadResult = DeckLoadResult::Ok;
     p.pass.clearOptionChanges();
     deck.readOnly = false;
-    p.shell.deckKind = ext == ".KDT" ? DeckKind::Test : ext == ".KDZ" ? DeckKind::Packaged : DeckKind::Source;
+    p.shell.deckKind = *kind;
     if (p.shell.deckKind == DeckKind::Test) p.allAnsweredNoticeShown = false;
     deck.sourcePath = path;
     deck.dataPath = deckDataPath(path);
 
     if (!p.reopenAfterEdit) {
         if (p.app.MultiUser == 1) {
-            if (!askStudentId(p, path)) return;
+            if (!askStudentId(p, path)) return false;
         } else {
             deck.recordsPath = deck.dataPath;
         }
@@ -152,22 +177,11 @@ void openDeck(Program& p) {
 
     p.view->setBusy(true);
     p.view->recentFileOpened(deck.openedPath);
-
-    // A data file without settings receives the settings now in memory, and
-    // every study record starts afresh.
-    {
-        ProfileFile dataFile(deck.dataPath);
-        if (dataFile.readInt("Kardomat", "NoPriority", 8) == 8) {
-            p.resetRecordsOnOpen = true;
-            if (p.shell.deckKind != DeckKind::Test) p.settings.QOnly = 0;
-            SettingsContext ctx = settingsContext(p, dataFile, nullptr);
-            writeDeckSettings(p.settings, ctx);
-        }
-    }
+    prepareDataFile(p);
 
     if (!loadDeck(p)) {
         p.view->setBusy(false);
-        return;
+        return false;
     }
 
     switch (deck.loadResult) {
@@ -181,8 +195,8 @@ void openDeck(Program& p) {
                 if (p.settings.EnableC == 1 || p.settings.EnableJ == 1) p.view->loadCheersAndJeers();
             }
             p.view->setApplicationTitle(fileNameOf(deck.sourcePath));
-            startStudying(p);
-            return;
+            startStudying(p, first);
+            return true;
         case DeckLoadResult::DataError:
             p.view->setBusy(false);
             p.ui.messageBox("Q&A SetUp Data Error",
@@ -195,10 +209,7 @@ void openDeck(Program& p) {
                             MessageIcon::Error, MessageButtons::Ok);
             openDataFileInEditor(p);
             releaseDeck(p);
-            return;
-        case DeckLoadResult::PairTooLong:  // reported by the loader, which returned false
-            releaseDeck(p);
-            return;
+            return false;
         case DeckLoadResult::NoPairs:
             p.view->setBusy(false);
             p.ui.messageBox("Data Error",
@@ -207,8 +218,13 @@ void openDeck(Program& p) {
                                    "Information.",
                             MessageIcon::Warning, MessageButtons::Ok);
             releaseDeck(p);
-            return;
+            return false;
+        case DeckLoadResult::NotOpened:
+        case DeckLoadResult::PairTooLong:  // the loader said so and returned false
+            releaseDeck(p);
+            return false;
     }
+    return false;
 }
 
 void showDeckIntroduction(Program& p) {
@@ -217,7 +233,7 @@ void showDeckIntroduction(Program& p) {
     if (const auto found = findNoCase(intro); found && fileExists(*found)) p.view->showIntroduction(*found);
 }
 
-void startStudying(Program& p) {
+void startStudying(Program& p, FirstPair first) {
     p.view->setBusy(true);
     p.pass = PassControl{};
     if (!p.reopenAfterEdit) p.pass.deckStarting = true;
@@ -228,17 +244,23 @@ void startStudying(Program& p) {
         // Browse mode resumes where it was left; the selection runs once in
         // the mode browsing came from, so the pools are ready on leaving it.
         p.settings.NoPriority = p.settings.PriorityFromBrowse;
-        if (p.selectPair) p.selectPair(p);
+        const SelectionEnd end = first == FirstPair::Selected ? selectNext(p) : SelectionEnd::Chosen;
         p.settings.NoPriority = 6;
-        p.currentPair = p.settings.ExitBrowseQNumber;
-        if (p.currentPair <= 0 || p.currentPair > p.deck.pairCount) p.currentPair = 1;
+        if (end == SelectionEnd::CloseDeck) {
+            // Closed in browse mode, so that it opens in browse mode again.
+            closeDeck(p);
+            p.currentPair = 0;
+        } else {
+            p.currentPair = p.settings.ExitBrowseQNumber;
+            if (p.currentPair <= 0 || p.currentPair > p.deck.pairCount) p.currentPair = 1;
+        }
     } else if (mode == 7) {
         p.currentPair = 1;
     } else if (!p.startNewRun) {
         p.currentPair = p.returnPair;
     } else if (!p.reopenAfterEdit) {
-        if (p.startRunThrough)
-            p.startRunThrough(p);
+        if (first == FirstPair::Selected)
+            selectNextOrClose(p);
         else
             p.currentPair = p.deck.pairCount > 0 ? 1 : 0;
     }
@@ -247,7 +269,6 @@ void startStudying(Program& p) {
     p.view->setBusy(false);
     if (!p.reopenAfterEdit && p.currentPair != 0) p.view->showQuestionWindow();
 }
-
 void openDataFileInEditor(Program& p) {
     if (p.textEditorRunning) {
         p.ui.messageBox("Already Open", "The Current .KDD File Is Already Open In NotePad (Or The Specified Text Editor)",
@@ -271,4 +292,5 @@ void openDataFileInEditor(Program& p) {
     if (p.deck.recordsPath != p.deck.dataPath) records = std::make_unique<ProfileFile>(p.deck.recordsPath);
     SettingsContext ctx = settingsContext(p, dataFile, records.get());
     p.deck.loadResult = readDeckSettings(p.settings, ctx).loadResult;
+    flushDeckFiles(dataFile, records ? *records : dataFile);
 }

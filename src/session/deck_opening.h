@@ -10,22 +10,47 @@
 
 struct Program;
 
+/// How the first pair of a freshly opened deck is chosen.
+enum class FirstPair {
+    /// By the study engine's selection, as the program does when it opens a
+    /// deck for studying.
+    Selected,
+    /// Pair 1, with no selection: nothing of the pass changes (a deck opened
+    /// only to be written back, as `kardomat-deck touch` does).
+    FirstInDeck,
+};
+
 /// Opens the deck named by the deck's openedPath (set by the caller): works
 /// out the data and records files, asks for the student ID in multi-user
 /// mode, detects decks that cannot be written, gives a data file without
 /// settings the settings in memory, loads the deck and reports what the load
 /// found. On success the deck is open (ShellState::deckOpen) and, unless this
 /// is the editor's reopen cycle, the introduction is shown and studying
-/// starts. Any failure leaves no deck open.
-void openDeck(Program& program);
+/// starts. Any failure leaves no deck open. True when the deck was opened;
+/// the first selection may have closed it again at once (the user declined
+/// to go on), which leaves deckOpen false.
+bool openDeck(Program& program, FirstPair first = FirstPair::Selected);
+
+/// The steps of openDeck that `kardomat-deck` also takes when it reads a deck
+/// from copies of its files:
+/// A deck data file without settings (hasDeckSettings) receives the settings
+/// in memory (QOnly off unless a test deck), and every study record of the
+/// deck will start afresh (resetRecordsOnOpen).
+void prepareDataFile(Program& program);
+/// Loads the open deck's files with the program's state (deck/deck_loader.h),
+/// with deckLoading set meanwhile. When nothing usable was loaded the deck is
+/// released and the result is false. After a load whose result is Ok the
+/// standard pairs of automatic multiple choice are built.
+bool loadDeck(Program& program);
 
 /// Shows the deck's introduction (deckIntroPath of the source path) when that
 /// file exists.
 void showDeckIntroduction(Program& program);
 
 /// Chooses the pair to show first and, unless this is the reopen cycle,
-/// shows the question window.
-void startStudying(Program& program);
+/// shows the question window. The selection may close the deck (the user
+/// declined to go on); then no window is shown.
+void startStudying(Program& program, FirstPair first = FirstPair::Selected);
 
 /// Runs the text editor on the deck data file and waits for it to end, then
 /// reads the deck settings again. Refuses ("Already Open") while an editor it

@@ -1,5 +1,6 @@
 #include "session/study_session.h"
 
+#include "session/deck_closing.h"
 #include "settings/settings_validation.h"
 #include "state/program.h"
 #include "study/categories.h"
@@ -15,7 +16,12 @@ bool scoredMode(int mode) { return mode >= 1 && mode <= 5; }
 
 }  // namespace
 
-StudySession::StudySession(Program& program) : p_(program) { attachStudyEngine(p_); }
+bool selectNextOrClose(Program& p) {
+    if (selectNext(p) == SelectionEnd::Chosen) return p.shell.deckOpen;
+    closeDeck(p);
+    p.currentPair = 0;
+    return false;
+}
 
 bool StudySession::hasPair() const {
     return p_.shell.deckOpen && p_.currentPair >= 1 && p_.currentPair <= p_.deck.pairCount;
@@ -134,7 +140,7 @@ void StudySession::next() {
         jumped_ = false;  // the jump chose the pair: no selection
         return;
     }
-    selectNext(p_);
+    selectNextOrClose(p_);
 }
 
 bool StudySession::refusedWhileEditing() {
@@ -200,7 +206,7 @@ void StudySession::toggleBrowse() {
                     : 1);
         p_.currentPair = valid(s.EnterBrowseQNumber) ? s.EnterBrowseQNumber : 1;
         if (p_.currentPair == 1) p_.pass.endOfPassFlag = true;
-        selectNext(p_);
+        selectNextOrClose(p_);
     } else {
         s.EnterBrowseQNumber = p_.currentPair;
         s.PriorityFromBrowse = s.NoPriority;

@@ -17,6 +17,12 @@
 
 struct Program;
 
+/// Selects the next pair (study/run_through.h); when the user chose to stop
+/// (declined another run-through, or in Leitner mode to widen the selection)
+/// the deck is closed, written back, and currentPair becomes 0. True when a
+/// pair is chosen and the deck is still open.
+bool selectNextOrClose(Program& program);
+
 /// What the answer window shows for an answer.
 struct AnswerReport {
     Verdict verdict = Verdict::UserJudges;  // UserJudges: a standard pair, the user says
@@ -27,9 +33,8 @@ struct AnswerReport {
 
 class StudySession {
 public:
-    /// Takes over the study of the open deck (connects the study engine to
-    /// the program, so that opening a deck selects its first pair).
-    explicit StudySession(Program& program);
+    /// The study of the deck `program` has open (or opens later).
+    explicit StudySession(Program& program) : p_(program) {}
 
     /// Whether a pair is on show (a deck is open and a pair is current).
     bool hasPair() const;

@@ -410,7 +410,7 @@ std::string joinSelectedCategories(const std::vector<std::string>& names) {
 SettingsReadResult readDeckSettings(DeckSettings& settings, SettingsContext& ctx) {
     // A data file without settings first receives those in memory. The write
     // makes NoPriority present, so this happens at most once.
-    if (ctx.dataFile.readInt(kSection, "NoPriority", 8) == 8) {
+    if (!hasDeckSettings(ctx.dataFile)) {
         if (!ctx.testDeck) settings.QOnly = 0;
         writeDeckSettings(settings, ctx);
     }
@@ -443,7 +443,9 @@ SettingsReadResult readDeckSettings(DeckSettings& settings, SettingsContext& ctx
     return result;
 }
 
-bool writeDeckSettings(DeckSettings& s, SettingsContext& ctx) {
+bool hasDeckSettings(const ProfileFile& dataFile) { return dataFile.readInt(kSection, "NoPriority", 8) != 8; }
+
+void writeDeckSettings(DeckSettings& s, SettingsContext& ctx) {
     // Mode 6 keeps the browse position for the next opening; mode 5 has always
     // stored it too, and entering browse mode later starts there.
     if (s.NoPriority == 5 || s.NoPriority == 6) s.ExitBrowseQNumber = ctx.currentPair;
@@ -455,7 +457,6 @@ bool writeDeckSettings(DeckSettings& s, SettingsContext& ctx) {
 
     for (const Row& row : kRows) writeRow(row, s, ctx);
     ctx.appFile.flush();  // a read-only settings file fails quietly
-    return ctx.dataFile.flush();
 }
 
 TestGlossarySettings applyTestSettings(const ProfileFile& optionsFile, DeckSettings& s, AppSettings& app) {

@@ -237,8 +237,21 @@ struct PairAccess {
     std::function<void()> reenableDisabledPairs = nullptr;
 };
 
+/// The deck settings with what their read and write touch besides the deck
+/// data file: the values worked out from them and the application settings
+/// they share keys with. A program run holds one of each; the deck loader and
+/// writer take them together.
+struct SettingsScope {
+    DeckSettings& settings;
+    DerivedSettings& derived;
+    PoolRolloverCounters& rollovers;
+    AppProfile& appFile;  // the application settings file
+    AppSettings& app;
+    bool extendedMode = false;  // the stored automatic question types take effect
+};
+
 /// Everything the read and the write need besides the settings themselves.
-/// The deck loader and the closing sequence fill it from the open deck.
+/// The deck loader and the deck writer fill it from the open deck.
 struct SettingsContext {
     ProfileFile& dataFile;  // the deck data file; settings go to its "[Kardomat]" section
     /// The per-student records file when it is not the deck data file, else
@@ -270,22 +283,31 @@ struct SettingsReadResult {
     std::string lastDayUsed;
 };
 
+/// Whether the deck data file holds the deck settings: its NoPriority key
+/// reads as a number other than 8 (a key that is missing or empty reads as 8).
+/// A data file without them receives the settings in memory, and every study
+/// record of the deck is built afresh.
+bool hasDeckSettings(const ProfileFile& dataFile);
+
 /// Reads the deck data file into `settings` (and five application keys into
 /// ctx.app), validates them as a reading, and takes the colours, print strings
 /// and fonts only when they are valid. A font whose name is "A" (missing)
-/// becomes Arial, 12 points, bold, colour 0. A data file without NoPriority
-/// first receives the settings in memory (QOnly off unless a test deck).
+/// becomes Arial, 12 points, bold, colour 0. A data file without settings
+/// (hasDeckSettings) first receives the settings in memory (QOnly off unless
+/// a test deck); they are written into ctx.dataFile, which its writer then
+/// puts on disk.
 /// Fills ctx.derived, ctx.rollovers and ctx.selectedCategories.
 SettingsReadResult readDeckSettings(DeckSettings& settings, SettingsContext& ctx);
 
 /// Writes every key into the deck data file in the fixed order, and the nine
-/// shared keys into the application settings file, then flushes both. Before
+/// shared keys into the application settings file, and flushes the latter
+/// (a failed write of it is not reported); the deck data file is put on disk
+/// by its writer (deck/deck_writer.h). Before
 /// that: ExitBrowseQNumber takes ctx.currentPair in modes 5 and 6;
 /// IntermediatePassTotal becomes 0 when Resume is off (except in the reopen
 /// cycle); the pool counters are stored; negative window edges become 0 and
-/// sizes are held to the screen. False when the deck data file could not be
-/// written (a failed write of the application settings file is not reported).
-bool writeDeckSettings(DeckSettings& settings, SettingsContext& ctx);
+/// sizes are held to the screen.
+void writeDeckSettings(DeckSettings& settings, SettingsContext& ctx);
 
 /// The glossary keys of a test deck's options file.
 struct TestGlossarySettings {

@@ -1,30 +1,11 @@
 #include "state/program.h"
 
-#include "util/folders.h"
-
-PairAccess pairAccess(Program& p) {
-    PairAccess pairs;
-    Deck& deck = p.deck;
-    pairs.pairCount = deck.pairCount;
-    pairs.anyPairEnabled = [&deck] {
-        for (int n = 1; n <= deck.records.pairCount(); ++n)
-            if (!deck.records.record(n).disabled()) return true;
-        return false;
-    };
-    pairs.reenableDisabledPairs = [&p] { p.deck.records.reenableDisabledPairs(p.ui); };
-    return pairs;
-}
+PairAccess pairAccess(Program& p) { return pairAccess(p.deck, p.ui); }
 
 SettingsContext settingsContext(Program& p, ProfileFile& dataFile, const ProfileFile* recordsFile) {
-    Deck& deck = p.deck;
-    SettingsContext ctx{dataFile, recordsFile, p.appFile, p.app, p.ui, deck.selectedCategories, p.rollovers, p.derived, {}};
-    ctx.pairs = pairAccess(p);
-    ctx.readOnly = deck.readOnly;
-    ctx.testDeck = p.shell.deckKind == DeckKind::Test;
-    ctx.extendedMode = p.shell.switches.extendedMode;
-    ctx.currentPair = p.currentPair;
-    ctx.reopenCycle = p.reopenAfterEdit;
-    return ctx;
+    SettingsScope scope = p.settingsScope();
+    return deckSettingsContext(p.deck, scope, p.ui, dataFile, recordsFile, p.shell.deckKind, p.currentPair,
+                               p.reopenAfterEdit);
 }
 
 SideParseOptions sideParseOptions(const Program& p) {

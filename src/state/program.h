@@ -3,20 +3,19 @@
 // program runs. The windows receive it by reference; a test makes a fresh one.
 
 #include "deck/deck.h"
-#include "settings/deck_settings.h"
 #include "settings/app_settings.h"
+#include "settings/deck_settings.h"
+#include "state/pass_control.h"
+#include "state/selection_state.h"
 #include "state/shell_state.h"
 #include "state/shell_view.h"
-#include "study/answer_choices.h"
-#include "state/pass_control.h"
-#include "study/selection.h"
+#include "state/standard_pair_table.h"
 #include "util/app_profile.h"
 #include "util/clock.h"
 #include "util/file_names.h"
 #include "util/shuffle.h"
 #include "util/user_interface.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,14 +32,6 @@ public:
     void showQuestionWindow() override {}
     void closeEditor() override {}
     void closeStudyWindows() override {}
-};
-
-/// The pair the editor hands to the deck store: while the editor holds the
-/// deck, every reader of pair `number` takes `text` instead of the stored pair,
-/// and the rewrite at close stores it.
-struct PendingPair {
-    int number = -1;   // the pair it replaces; -1 (or 0) for none
-    std::string text;  // a whole pair text, at most 8400 bytes
 };
 
 struct Program {
@@ -73,7 +64,6 @@ struct Program {
     bool reopenAfterEdit = false;     // the silent reopen after an edit
     bool resetRecordsOnOpen = false;  // the deck data file had no settings
     bool startNewRun = false;         // the next opening starts a new run-through
-    int lastDayUsed = 19960801;       // date the deck was last closed (YYYYMMDD)
     std::string studentId;            // multi-user mode: four characters, upper case
     bool quietJump = false;           // the question window jumps to a pair without checks
     bool retrying = false;            // the answer window's "Try Question Again"
@@ -86,23 +76,22 @@ struct Program {
     // Run state of the study loop.
     PassControl pass;
     SelectionState selection;  // pools, shares and warnings of the pair selection
-    /// The study engine's start of a new run-through: chooses currentPair.
-    /// Set by the study engine; until it is, a run starts at the first pair.
-    std::function<void(Program&)> startRunThrough;
-    /// One pair selection of the study engine (sets currentPair).
-    std::function<void(Program&)> selectPair;
     int currentPair = 0;
     int previousPair = 0;
     int statusCorrect = 0;
     int statusIncorrect = 0;
 
     NullShellView nullView;
+
+    /// The deck settings with what their read and write touch besides the
+    /// deck data file.
+    SettingsScope settingsScope() { return {settings, derived, rollovers, appFile, app, shell.switches.extendedMode}; }
 };
 
 /// What the settings checks need to know about the open deck's pairs.
 PairAccess pairAccess(Program& program);
 
-/// What the deck settings read and write need, taken from the program's state.
+/// What the deck settings read and write of the open deck need.
 /// `recordsFile` is the per-student records file when it is not `dataFile`.
 SettingsContext settingsContext(Program& program, ProfileFile& dataFile, const ProfileFile* recordsFile);
 

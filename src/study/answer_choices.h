@@ -12,6 +12,7 @@
 // are carriage return + line feed, as in the pair text.
 
 #include "deck/pair_text.h"
+#include "state/standard_pair_table.h"
 #include "util/shuffle.h"
 
 #include <array>
@@ -57,22 +58,6 @@ struct ChoiceOrder {
 
 /// Choice k at button k, for `count` choices (held to 0..6).
 ChoiceOrder identityOrder(int count);
-
-/// One standard pair of the deck: a pair whose question has no choices and is
-/// not a fill-in question.
-struct StandardPairEntry {
-    int pair = 0;          // pair number, 1..pairCount
-    std::string question;  // first 100 bytes of the question text (escapes resolved)
-    std::string answer;    // first 100 bytes of the answer text
-    std::string category;  // the pair's "<NAM>" value; empty when it has none
-};
-
-/// The standard pairs automatic multiple choice draws its wrong choices from,
-/// in deck order. Built when a deck is loaded with automatic multiple choice in
-/// force, and again whenever that option is switched on; empty otherwise.
-struct StandardPairTable {
-    std::vector<StandardPairEntry> entries;
-};
 
 /// The table for pairs 1..pairCount, whose texts `pairText(n)` gives (a whole
 /// pair text; may be empty). Each pair is parsed silently and without looking

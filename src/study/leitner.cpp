@@ -1,6 +1,5 @@
 #include "study/leitner.h"
 
-#include "session/deck_closing.h"
 #include "state/program.h"
 #include "study/categories.h"
 #include "deck/study_record.h"
@@ -97,11 +96,7 @@ void leitnerIncorrectAnswer(Program& program, int n) {
 bool noPairsDue(Program& program) {
     const MessageResult answer =
         program.ui.messageBox(kNoPairsCaption, noPairsText(), MessageIcon::Question, MessageButtons::YesNo);
-    if (answer != MessageResult::Yes) {
-        closeDeck(program);
-        program.currentPair = 0;
-        return false;
-    }
+    if (answer != MessageResult::Yes) return false;
     DeckSettings& s = program.settings;
     if (s.LeitnerAskBeforeDue == 1)
         s.UseNamedRange = kEntireDeckRange;

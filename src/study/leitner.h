@@ -33,6 +33,5 @@ void leitnerIncorrectAnswer(Program& program, int n);
 /// due. Its paragraphs are separated by "\r\n\r\n". On Yes it widens the
 /// selection (LeitnerAskBeforeDue on, or, when it already was, the entire deck
 /// as range) and returns true: the caller rebuilds the pools and goes on
-/// picking. On No it closes the deck as the close command does (writing it
-/// back), leaves no current pair (currentPair 0) and returns false.
+/// picking. On No it returns false: the deck is to be closed (SelectionEnd::CloseDeck).
 bool noPairsDue(Program& program);

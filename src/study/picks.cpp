@@ -129,7 +129,7 @@ PickResult firstPickLeitner(Program& p) {
     // Each Yes widens the selection one step (pairs not yet due, then the
     // entire deck); two steps are all there are.
     for (int asked = 0; pool.empty() && asked < 2; ++asked) {
-        if (!noPairsDue(p)) return PickResult::DeckClosed;
+        if (!noPairsDue(p)) return PickResult::CloseDeck;
         buildPools(p);
     }
     if (pool.empty()) return PickResult::Picked;

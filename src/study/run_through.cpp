@@ -3,7 +3,6 @@
 
 #include "study/run_through.h"
 
-#include "session/deck_closing.h"
 #include "state/program.h"
 #include "util/folders.h"
 #include "study/selection.h"
@@ -16,7 +15,7 @@ namespace {
 // How one round of the selection ended.
 enum class RoundEnd {
     Finished,     // a pair is chosen (or none could be, and the pair on show stays)
-    Closed,       // the deck was closed
+    CloseDeck,    // the user chose to close the deck
     SelectAgain,  // the pass ended, a pool was refilled or the range was widened
 };
 
@@ -81,7 +80,7 @@ bool restartWanted(const Program& p, bool complete) {
            c.endOfPassFlag;
 }
 
-// Starts the pass afresh and makes its first pick. False when the deck was closed.
+// Starts the pass afresh and makes its first pick. False when the deck is to be closed.
 bool restartPass(Program& p) {
     for (int n = 1, count = selectablePairCount(p); n <= count; ++n)
         p.deck.records.record(n).passState = PassState::NotAsked;
@@ -89,7 +88,7 @@ bool restartPass(Program& p) {
     // A refill's note about its pool means nothing once every pair is reset.
     p.selection.singlePairRefill = false;
     buildPools(p);
-    if (pickPair(p, true) == PickResult::DeckClosed) return false;
+    if (pickPair(p, true) == PickResult::CloseDeck) return false;
     p.pass.clearOptionChanges();
     p.pass.endOfPassFlag = false;
     clearRolloverFlags(p);
@@ -141,24 +140,17 @@ RoundEnd selectionRound(Program& p, bool firstRound) {
     if ((complete || pass.endOfPassFlag) && p.settings.OnePass == 1 && !pass.onePassSwitchedOn && !pass.deckStarting) {
         const MessageResult again =
             p.ui.messageBox("Continuation", continuationText(p), MessageIcon::Question, MessageButtons::YesNo);
-        if (again != MessageResult::Yes) {
-            closeDeck(p);
-            p.currentPair = 0;
-            return RoundEnd::Closed;
-        }
+        if (again != MessageResult::Yes) return RoundEnd::CloseDeck;
     }
 
     if (restartWanted(p, complete)) {
-        if (!restartPass(p)) {
-            p.currentPair = 0;
-            return RoundEnd::Closed;
-        }
+        if (!restartPass(p)) return RoundEnd::CloseDeck;
     } else {
         switch (pickPair(p, false)) {
             case PickResult::Picked: break;
             case PickResult::PassEnded: pass.endOfPassFlag = true; return RoundEnd::SelectAgain;
             case PickResult::NewSelection: return RoundEnd::SelectAgain;
-            case PickResult::DeckClosed: p.currentPair = 0; return RoundEnd::Closed;
+            case PickResult::CloseDeck: return RoundEnd::CloseDeck;
         }
     }
     return finishSelection(p);
@@ -179,21 +171,21 @@ void markPass(Program& p, int lo, int hi, bool asked) {
 
 }  // namespace
 
-void selectNext(Program& p) {
+SelectionEnd selectNext(Program& p) {
     const int mode = p.settings.NoPriority;
-    if (mode < 1 || mode > 5 || selectablePairCount(p) <= 0) return;
+    if (mode < 1 || mode > 5 || selectablePairCount(p) <= 0) return SelectionEnd::Chosen;
     p.selection.frequencyProblemShown = false;
     int refillRounds = 0;
     for (int round = 0; round < kMaxSelectionRounds; ++round) {
-        if (selectionRound(p, round == 0) != RoundEnd::SelectAgain) return;
+        switch (selectionRound(p, round == 0)) {
+            case RoundEnd::Finished: return SelectionEnd::Chosen;
+            case RoundEnd::CloseDeck: return SelectionEnd::CloseDeck;
+            case RoundEnd::SelectAgain: break;
+        }
         // Refills that keep finding nothing end the pass; a restart always picks.
         if (!p.pass.endOfPassFlag && ++refillRounds > kMaxRefillRounds) p.pass.endOfPassFlag = true;
     }
-}
-
-void attachStudyEngine(Program& p) {
-    p.startRunThrough = [](Program& program) { selectNext(program); };
-    p.selectPair = [](Program& program) { selectNext(program); };
+    return SelectionEnd::Chosen;
 }
 
 void goToPairWithinPass(Program& p, int from, int to) {

@@ -25,18 +25,24 @@ struct Program;
 inline constexpr int kMaxRefillRounds = 16;
 inline constexpr int kMaxSelectionRounds = 2 * (kMaxRefillRounds + 2);
 
-/// Chooses the next pair: leaves it in currentPair (previousPair then holds
-/// it too), or closes the deck when the user answers No to the "Continuation"
-/// question (or the Leitner "no pairs due" dialogue) and leaves currentPair 0.
-/// Does nothing in modes 6 and 7 or without pairs. Reads and clears the pass
-/// flags of Program::pass; a restart request of the study records
-/// (reenableDisabledPairs) counts as the end of the pass. When no pair can be
-/// found ("Last Pair In Range") the pair on show stays current. Always
-/// returns, after at most kMaxSelectionRounds rounds.
-void selectNext(Program& program);
+/// How a selection ended.
+enum class SelectionEnd {
+    /// currentPair is the pair to ask (when no pair could be found, the pair
+    /// on show stays current).
+    Chosen,
+    /// The user answered No to the "Continuation" question (or to the Leitner
+    /// "no pairs due" dialogue): the caller closes the deck, then makes
+    /// currentPair 0 (session/study_session.h: selectNextOrClose).
+    CloseDeck,
+};
 
-/// Sets Program::startRunThrough and Program::selectPair to selectNext.
-void attachStudyEngine(Program& program);
+/// Chooses the next pair: leaves it in currentPair (previousPair then holds
+/// it too), or says that the deck is to be closed. Does nothing in modes 6
+/// and 7 or without pairs. Reads and clears the pass flags of Program::pass;
+/// a restart request of the study records (reenableDisabledPairs) counts as
+/// the end of the pass. Always returns, after at most kMaxSelectionRounds
+/// rounds.
+SelectionEnd selectNext(Program& program);
 
 /// Adjusts the pass to a "Go To Pair" jump from pair `from` to pair `to`
 /// (1..pairCount), so that the pass goes on after `to` in the direction of

@@ -2,10 +2,9 @@
 // authors and scripts. Messages the core shows go to standard error as
 // "Caption: text"; questions it asks are answered No unless --yes is given.
 
-#include "session/deck_closing.h"
-#include "deck/deck_loader.h"
-#include "session/deck_opening.h"
 #include "deck/source_lines.h"
+#include "session/deck_closing.h"
+#include "session/deck_opening.h"
 #include "state/program.h"
 #include "tools/console_ui.h"
 #include "tools/json.h"
@@ -57,6 +56,7 @@ const char* loadResultName(DeckLoadResult r) {
     switch (r) {
         case DeckLoadResult::DataError: return "DataError";
         case DeckLoadResult::Ok: return "Ok";
+        case DeckLoadResult::NotOpened: return "NotOpened";
         case DeckLoadResult::NoPairs: return "NoPairs";
         case DeckLoadResult::PairTooLong: return "PairTooLong";
     }
@@ -97,8 +97,7 @@ bool loadForReading(Program& p, const std::string& path, const Scratch& scratch)
         std::fprintf(stderr, "kardomat-deck: cannot make a temporary folder\n");
         return false;
     }
-    const std::string ext = upperCase(path.size() >= 4 ? path.substr(path.size() - 4) : path);
-    p.shell.deckKind = ext == ".KDT" ? DeckKind::Test : ext == ".KDZ" ? DeckKind::Packaged : DeckKind::Source;
+    p.shell.deckKind = deckKindOf(path).value_or(DeckKind::Source);
     Deck& deck = p.deck;
     deck.openedPath = deck.sourcePath = path;
     const auto slash = path.rfind('/');
@@ -110,16 +109,7 @@ bool loadForReading(Program& p, const std::string& path, const Scratch& scratch)
     deck.dataPath = deck.recordsPath = joinPath(scratch.folder, fileNameOf(data));
     if (const auto bytes = readWholeFile(data)) writeFileAtomically(deck.dataPath, *bytes);
 
-    // A data file without settings receives the settings in memory, and every
-    // study record is built afresh.
-    ProfileFile dataFile(deck.dataPath);
-    if (!dataFile.hasKey("Kardomat", "NoPriority")) {
-        p.resetRecordsOnOpen = true;
-        if (p.shell.deckKind != DeckKind::Test) p.settings.QOnly = 0;
-        SettingsContext ctx = settingsContext(p, dataFile, nullptr);
-        writeDeckSettings(p.settings, ctx);
-    }
-    dataFile.flush();
+    prepareDataFile(p);
     return loadDeck(p);
 }
 
@@ -269,8 +259,8 @@ int touch(const Options& opt, ConsoleUi& ui) {
     }
     p.startNewRun = true;
     p.deck.openedPath = opt.deck;
-    openDeck(p);
-    if (!p.shell.deckOpen) return 1;
+    // Opened only to be written back: no pair is selected, nothing of the pass changes.
+    if (!openDeck(p, FirstPair::FirstInDeck)) return 1;
     std::printf("%s: %d pairs; settings in %s, records in %s\n", p.deck.openedPath.c_str(), p.deck.pairCount,
                 p.deck.dataPath.c_str(), p.deck.recordsPath.c_str());
     return closeDeck(p) ? 0 : 1;
@@ -322,6 +312,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kardomat-deck: %s needs a deck\n", opt.command.c_str());
         return 2;
     }
+
+    // A bare file name names a file in the current folder, as for dump and
+    // check (the program itself takes a bare name from its own folder).
+    if ((opt.command == "touch" || opt.command == "study") && opt.deck.find('/') == std::string::npos)
+        opt.deck = "./" + opt.deck;
 
     ConsoleUi ui;
     ui.setAnswer(opt.yes);

@@ -2,9 +2,8 @@
 
 #include "session/deck_closing.h"
 #include "session/deck_opening.h"
-#include "state/program.h"
-#include "study/run_through.h"
 #include "session/study_session.h"
+#include "state/program.h"
 #include "util/encoding.h"
 #include "util/file_names.h"
 #include "util/folders.h"
@@ -114,7 +113,7 @@ public:
         while (s_.hasPair() && !quit_) {
             if (!s_.ask()) {
                 ui_.say("Pair " + std::to_string(p_.currentPair) + " cannot be shown; going on.");
-                selectNext(p_);
+                selectNextOrClose(p_);
                 continue;
             }
             showQuestion();
@@ -323,9 +322,10 @@ int runStudyCommand(const std::string& path, const std::optional<std::string>& s
     StudySession session(p);
     p.startNewRun = true;
     p.deck.openedPath = path;
-    openDeck(p);
-    if (!p.shell.deckOpen) return 1;
-    Terminal(p, session, ui).run();
+    if (!openDeck(p)) return 1;
+    // The first selection may have closed the deck already (the user
+    // declined to go on); its records were written then.
+    if (p.shell.deckOpen) Terminal(p, session, ui).run();
     if (p.shell.deckOpen) closeDeck(p);
     ui.say("Deck closed; study records written.");
     return 0;

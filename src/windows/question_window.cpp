@@ -434,7 +434,7 @@ void QuestionWindow::displayAnswer() {
         // A question that cannot be read: nothing to answer; it counts as asked
         // in this pass, and the next pair comes.
         if (s_.hasPair()) p_.deck.records.record(p_.currentPair).passState = PassState::Asked;
-        selectNext(p_);
+        selectNextOrClose(p_);
         if (p_.shell.deckOpen) present();
         return;
     }
@@ -478,7 +478,7 @@ void QuestionWindow::leave() {
     const bool answerFollows = running && ((mode >= 1 && mode <= 5) || w_.previewing());
     if (s.QOnly == 1 && answerFollows) {
         // Question-only mode: no answer window, the next pair at once.
-        selectNext(p_);
+        selectNextOrClose(p_);
         if (p_.shell.deckOpen) present();
         return;
     }

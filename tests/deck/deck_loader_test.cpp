@@ -1,4 +1,5 @@
-#include "deck/deck_loader.h"
+#include "session/deck_closing.h"
+#include "session/deck_opening.h"
 #include "deck/source_lines.h"
 #include "state/program.h"
 #include "util/folders.h"

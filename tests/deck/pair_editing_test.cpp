@@ -1,6 +1,8 @@
 #include "deck/pair_editing.h"
+#include "session/deck_editing.h"
 #include "session/deck_closing.h"
-#include "deck/deck_loader.h"
+#include "session/deck_closing.h"
+#include "session/deck_opening.h"
 #include "state/program.h"
 #include "util/folders.h"
 
@@ -78,7 +80,7 @@ TEST(InsertBlankPair, MovesLaterPairsUpWithTheirRecordsAndFiles) {
     f.load();
 
     f.setPairCount(5);
-    ASSERT_TRUE(insertBlankPair(f.program, 2));
+    ASSERT_TRUE(insertPair(f.program, 2));
     EXPECT_EQ(f.pair(3), "Q3=Insert Your New Question Text Here$#$!A3=Insert Your New Answer Text Here");
     EXPECT_EQ(f.pair(4), "Q3=q3$#$!A3=a3");
     EXPECT_EQ(f.pair(5), "Q4=q4$#$!A4=a4");
@@ -118,7 +120,7 @@ TEST(InsertBlankPair, LeavesAFileWhoseNewNameIsTaken) {
     f.dir.write("deckq5.jpg", "left over beyond the last pair");
     f.load();
     f.setPairCount(5);
-    ASSERT_TRUE(insertBlankPair(f.program, 3));
+    ASSERT_TRUE(insertPair(f.program, 3));
     EXPECT_EQ(f.pair(5), "Q4=q4$#$!A4=a4");
     // Pair 4 moved to 5, but its picture could not take the name of the old file.
     EXPECT_EQ(f.dir.read("DECKQ4.JPG"), "picture of 4");
@@ -131,16 +133,16 @@ TEST(InsertBlankPair, TakesPositionsUpToTheLastPair) {
     Fixture f;
     f.load();
     f.setPairCount(5);
-    EXPECT_FALSE(insertBlankPair(f.program, -1));
-    EXPECT_FALSE(insertBlankPair(f.program, 5));
+    EXPECT_FALSE(insertPair(f.program, -1));
+    EXPECT_FALSE(insertPair(f.program, 5));
     const int count = f.program.deck.pairCount;
     f.program.deck.pairCount = f.program.deck.capacity + 1;  // past the spare slots
-    EXPECT_FALSE(insertBlankPair(f.program, 1));
+    EXPECT_FALSE(insertPair(f.program, 1));
     EXPECT_FALSE(f.program.shell.editorHoldsDeck);
     EXPECT_EQ(f.pair(2), "Q2=q2$#$!A2=a2");
 
     f.program.deck.pairCount = count;  // after the last pair: appended, nothing moves
-    ASSERT_TRUE(insertBlankPair(f.program, 4));
+    ASSERT_TRUE(insertPair(f.program, 4));
     EXPECT_EQ(f.pair(4), "Q4=q4$#$!A4=a4");
     EXPECT_EQ(f.pair(5), "Q5=Insert Your New Question Text Here$#$!A5=Insert Your New Answer Text Here");
 }
@@ -154,7 +156,7 @@ TEST(DeletePair, MovesLaterPairsDownWithTheirRecordsAndFiles) {
     f.load();
     f.program.shell.editorHoldsDeck = true;
 
-    ASSERT_TRUE(deletePair(f.program, 2));
+    ASSERT_TRUE(deletePair(f.program.deck, 2));
     EXPECT_EQ(f.pair(2), "Q3=q3$#$!A3=a3");
     EXPECT_EQ(f.pair(3), "Q4=q4$#$!A4=a4");
     EXPECT_EQ(f.pairId(2), 33333333);
@@ -172,8 +174,8 @@ TEST(DeletePair, MovesLaterPairsDownWithTheirRecordsAndFiles) {
     EXPECT_EQ(f.pairId(2), 33333333);
     EXPECT_EQ(f.pairId(3), 44444444);
 
-    EXPECT_FALSE(deletePair(f.program, 0));
-    EXPECT_FALSE(deletePair(f.program, 4));
+    EXPECT_FALSE(deletePair(f.program.deck, 0));
+    EXPECT_FALSE(deletePair(f.program.deck, 4));
     EXPECT_TRUE(f.ui.calls().empty());
 }
 

@@ -1,3 +1,4 @@
+#include "deck/deck_writer.h"
 #include "deck/record_store.h"
 #include "deck/study_record.h"
 
@@ -262,7 +263,7 @@ TEST_F(RecordLoading, LinesBelongToPairsByPositionWhateverTheirNumbers) {
     c.correctTotal = 333;
     const auto lines = linesOf({formatRecordLine(3, a), formatRecordLine(1, b), formatRecordLine(77, c)});
     ProfileFile file(dir.file("deck.kdd"));
-    ASSERT_TRUE(store.loadRecords(input(3, lines), file, clock, shuffle));
+    ASSERT_TRUE(appendRecordLines(file, store.loadRecords(input(3, lines), clock, shuffle)));
     EXPECT_EQ(store.record(1).correctTotal, 111);
     EXPECT_EQ(store.record(2).correctTotal, 222);
     EXPECT_EQ(store.record(3).correctTotal, 333);
@@ -281,7 +282,7 @@ TEST_F(RecordLoading, PairsWithoutALineGetNewRecordsAppendedToTheFileAtOnce) {
     auto lines = linesOf(raw);
     lines[5] = "Z";  // the loader's mark for no line
 
-    ASSERT_TRUE(store.loadRecords(input(10, lines), records, clock, shuffle));
+    ASSERT_TRUE(appendRecordLines(records, store.loadRecords(input(10, lines), clock, shuffle)));
 
     std::string expected = file;
     std::set<int> ids;
@@ -303,7 +304,7 @@ TEST_F(RecordLoading, ResetOnOpenRebuildsEveryRecord) {
     ProfileFile records(dir.write("deck.kdd", "[Kardomat]\r\n"));
     RecordLoadInput in = input(2, lines);
     in.resetRecordsOnOpen = true;
-    ASSERT_TRUE(store.loadRecords(in, records, clock, shuffle));
+    ASSERT_TRUE(appendRecordLines(records, store.loadRecords(in, clock, shuffle)));
     EXPECT_EQ(store.record(1).correctTotal, 0);
     EXPECT_EQ(store.record(2).lastReviewDate, kToday);
     EXPECT_EQ(recordLinesIn(dir.read("deck.kdd")).size(), 3u);
@@ -321,7 +322,7 @@ TEST_F(RecordLoading, TodaysCountersAreClearedOnlyOnALaterDay) {
     for (const Case& c : cases) {
         RecordLoadInput in = input(1, lines);
         in.lastDayUsed = c.lastDayUsed;
-        store.loadRecords(in, records, clock, shuffle);
+        appendRecordLines(records, store.loadRecords(in, clock, shuffle));
         EXPECT_EQ(store.record(1).correctToday, c.correctToday) << c.lastDayUsed;
         EXPECT_EQ(store.record(1).incorrectToday, c.incorrectToday) << c.lastDayUsed;
         EXPECT_EQ(store.record(1).correctTotal, 45);
@@ -355,7 +356,7 @@ TEST_F(RecordLoading, PassStateIsKeptOnlyWithResumeOrAfterAnEdit) {
         RecordLoadInput in = input(1, lines);
         in.resume = c.resume;
         in.reopenAfterEdit = c.reopen;
-        store.loadRecords(in, records, clock, shuffle);
+        appendRecordLines(records, store.loadRecords(in, clock, shuffle));
         const PairStudyRecord& r = store.record(1);
         EXPECT_EQ(r.category, c.category) << c.resume << c.reopen << c.digits;
         EXPECT_EQ(r.listFlags, c.listFlags) << c.resume << c.reopen << c.digits;
@@ -368,7 +369,7 @@ TEST_F(RecordLoading, MalformedLinesAreRepairedSilently) {
     const std::vector<std::string> raw = {"Q&Axx=abcdefgh", "Q&A2=20261201", "", std::string(100000, 'x'), withNul};
     const auto lines = linesOf(raw);
     ProfileFile records(dir.file("deck.kdd"));
-    ASSERT_TRUE(store.loadRecords(input(5, lines), records, clock, shuffle));
+    ASSERT_TRUE(appendRecordLines(records, store.loadRecords(input(5, lines), clock, shuffle)));
     for (int n = 1; n <= 5; ++n) {
         const PairStudyRecord& r = store.record(n);
         EXPECT_EQ(r.lastReviewDate, n == 2 ? 20261201 : 0) << n;  // a review date of 0 stays 0
@@ -387,7 +388,7 @@ TEST_F(RecordLoading, AReviewAtMidnightReadsBackAsTheTimeOfTheNextOpening) {
     r.lastReviewTime = 0;
     const auto lines = linesOf({formatRecordLine(1, r)});
     ProfileFile records(dir.file("deck.kdd"));
-    store.loadRecords(input(1, lines), records, clock, shuffle);
+    appendRecordLines(records, store.loadRecords(input(1, lines), clock, shuffle));
     EXPECT_EQ(store.record(1).lastReviewTime, 141516);
     EXPECT_EQ(store.record(1).lastReviewDate, 20261210);
 }
@@ -395,7 +396,7 @@ TEST_F(RecordLoading, AReviewAtMidnightReadsBackAsTheTimeOfTheNextOpening) {
 TEST_F(RecordLoading, RecordsAreOneBasedWithElevenZeroSpareSlots) {
     const std::vector<std::string> none;
     ProfileFile records(dir.file("deck.kdd"));
-    store.loadRecords(input(2, none), records, clock, shuffle);
+    appendRecordLines(records, store.loadRecords(input(2, none), clock, shuffle));
     EXPECT_EQ(store.capacity(), 13);
     EXPECT_EQ(store.record(13), PairStudyRecord{});
     EXPECT_THROW(store.record(0), std::out_of_range);
@@ -416,7 +417,7 @@ protected:
         ProfileFile records(dir.file("unused.kdd"));
         RecordLoadInput in = input(2, lines);
         in.resume = 1;
-        store.loadRecords(in, records, clock, shuffle);
+        appendRecordLines(records, store.loadRecords(in, clock, shuffle));
         store.record(2).lastReviewTime = 0;  // a review at 00:00:00
     }
     const std::string line1 = "Q&A1=20261210 32  45 112111 930052025010123595912345678       0";
@@ -426,7 +427,7 @@ protected:
 TEST_F(RecordWriting, LinesFollowTheSettingsOfTheDeckDataFile) {
     loadTwo();
     ProfileFile data(dir.write("deck.kdd", "[Kardomat]\r\nNoPriority=1\r\n"));
-    ASSERT_TRUE(store.writeRecords(data, nullptr, kToday));
+    ASSERT_TRUE(writeStudyRecords(store, data, nullptr, kToday));
     EXPECT_EQ(dir.read("deck.kdd"),
               "[Kardomat]\r\nNoPriority=1\r\nLastDayUsed=20261213\r\n" + line1 + "\r\n" + line2 + "\r\n");
 }
@@ -435,8 +436,8 @@ TEST_F(RecordWriting, APerStudentFileHoldsOnlyLastDayUsedAndTheLines) {
     loadTwo();
     ProfileFile data(dir.write("deck.kdd", "[Kardomat]\r\nNoPriority=1\r\n"));
     ProfileFile student(dir.write("deckAB12.KDD", "[Kardomat]\r\nLastDayUsed=20200101\r\nQ&A1=old\r\nQ&A2=old\r\n"));
-    ASSERT_TRUE(store.writeRecords(data, &student, kToday));
-    EXPECT_EQ(dir.read("deck.kdd"), "[Kardomat]\r\nNoPriority=1\r\nLastDayUsed=20261213\r\n");
+    ASSERT_TRUE(writeStudyRecords(store, data, &student, kToday));
+    EXPECT_EQ(dir.read("deck.kdd"), "[Kardomat]\r\nNoPriority=1\r\n");  // the close writes the deck data file
     EXPECT_EQ(dir.read("deckAB12.KDD"),
               "[Kardomat]\r\nLastDayUsed=20261213\r\n" + line1 + "\r\n" + line2 + "\r\n");
 }
@@ -447,7 +448,7 @@ TEST_F(RecordWriting, WrittenRecordsReadBackUnchanged) {
     store.record(1).category = LearningCategory::LongTermLearned;
     store.record(1).passState = PassState::Asked;
     ProfileFile data(dir.write("deck.kdd", "[Kardomat]\r\n"));
-    ASSERT_TRUE(store.writeRecords(data, nullptr, kToday));
+    ASSERT_TRUE(writeStudyRecords(store, data, nullptr, kToday));
     const PairStudyRecord first = store.record(1);
 
     StudyRecordStore again;
@@ -455,7 +456,7 @@ TEST_F(RecordWriting, WrittenRecordsReadBackUnchanged) {
     ProfileFile reread(dir.file("deck.kdd"));
     RecordLoadInput in = input(2, lines);
     in.resume = 1;
-    again.loadRecords(in, reread, clock, shuffle);
+    appendRecordLines(reread, again.loadRecords(in, clock, shuffle));
     EXPECT_EQ(again.record(1), first);
     EXPECT_EQ(again.record(2).passState, PassState::AnsweredWrong);
 }
@@ -464,13 +465,13 @@ TEST_F(RecordWriting, APairAppendedByTheEditorOpensInBoxOne) {
     loadTwo();
     store.setPairCount(3);  // the editor appended pair 3 into a spare slot
     ProfileFile data(dir.write("deck.kdd", "[Kardomat]\r\n"));
-    ASSERT_TRUE(store.writeRecords(data, nullptr, kToday));
+    ASSERT_TRUE(writeStudyRecords(store, data, nullptr, kToday));
     const auto lines = recordLinesIn(dir.read("deck.kdd"));
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[3], "Q&A3=       0 00   0 0 0000     0       0     0       0       0");
 
     ProfileFile reread(dir.file("deck.kdd"));
-    store.loadRecords(input(3, lines), reread, clock, shuffle);
+    appendRecordLines(reread, store.loadRecords(input(3, lines), clock, shuffle));
     EXPECT_EQ(store.record(3).leitnerBox, 1);
     EXPECT_EQ(store.record(3).correctTotal, 0);
 }

@@ -1,5 +1,6 @@
 #include "session/deck_closing.h"
-#include "deck/deck_loader.h"
+#include "session/deck_closing.h"
+#include "session/deck_opening.h"
 #include "state/program.h"
 #include "util/folders.h"
 

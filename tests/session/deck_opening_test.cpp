@@ -33,7 +33,7 @@ struct Fixture {
     }
     void open(const std::string& path) {
         program.deck.openedPath = path;
-        openDeck(program);
+        openDeck(program, FirstPair::FirstInDeck);
     }
 };
 

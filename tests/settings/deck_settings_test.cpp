@@ -61,13 +61,17 @@ protected:
                                .pairs = PairAccess{.pairCount = pairCount}};
     }
 
+    // A read, and what it wrote put on disk as the deck loader does.
     SettingsReadResult read() {
         SettingsContext ctx = context();
-        return readDeckSettings(settings, ctx);
+        const SettingsReadResult result = readDeckSettings(settings, ctx);
+        dataFile->flush();
+        return result;
     }
     bool write() {
         SettingsContext ctx = context();
-        return writeDeckSettings(settings, ctx);
+        writeDeckSettings(settings, ctx);
+        return dataFile->flush();
     }
 };
 
@@ -425,7 +429,7 @@ TEST_F(DeckSettingsTest, TestDeckWithoutSettingsKeepsQuestionsOnly) {
     ctx.testDeck = true;
     readDeckSettings(settings, ctx);
     EXPECT_EQ(settings.QOnly, 1);
-    EXPECT_NE(dir.read("deck.kdd").find("QOnly=  1\r\n"), std::string::npos);
+    EXPECT_NE(dataFile->text().find("QOnly=  1\r\n"), std::string::npos);
 }
 
 TEST_F(DeckSettingsTest, MissingFontNameGivesTheStandardFont) {

@@ -1,7 +1,9 @@
-#include "deck/deck_loader.h"
+#include "session/deck_closing.h"
+#include "session/deck_opening.h"
 #include "state/program.h"
 #include "study/categories.h"
 #include "study/leitner.h"
+#include "session/study_session.h"
 #include "util/folders.h"
 
 #include "support/fixed_clock.h"
@@ -549,12 +551,27 @@ TEST(NoPairsDue, YesWidensTheSelectionStepByStep) {
     EXPECT_EQ(f.ui.calls(), (std::vector<UiCall>{noPairsQuestion(), noPairsQuestion()}));
 }
 
-TEST(NoPairsDue, NoClosesTheDeckAndWritesItBack) {
+TEST(NoPairsDue, NoLeavesTheDeckToBeClosed) {
     OpenDeck f;
-    f.program.deck.records.record(2).leitnerBox = 4;
     f.ui.answer(MessageResult::No);
 
     EXPECT_FALSE(noPairsDue(f.program));
+    EXPECT_TRUE(f.program.shell.deckOpen);  // the caller closes it (selectNextOrClose)
+    EXPECT_EQ(f.program.currentPair, 2);
+    EXPECT_EQ(f.program.settings.LeitnerAskBeforeDue, 0);
+    EXPECT_EQ(f.program.settings.UseNamedRange, 2);
+    EXPECT_EQ(f.ui.calls(), std::vector<UiCall>{noPairsQuestion()});
+}
+
+TEST(NoPairsDue, NoClosesTheDeckAndWritesItBack) {
+    OpenDeck f;
+    // Nothing is due: every pair sits in box 2, reviewed today.
+    for (int n = 1; n <= 3; ++n) f.program.deck.records.record(n).leitnerBox = 2;
+    f.program.deck.records.record(2).leitnerBox = 4;
+    f.program.pass.deckStarting = true;
+    f.ui.answer(MessageResult::No);
+
+    EXPECT_FALSE(selectNextOrClose(f.program));
     EXPECT_FALSE(f.program.shell.deckOpen);
     EXPECT_EQ(f.program.deck.pairStore, nullptr);
     EXPECT_EQ(f.program.currentPair, 0);
@@ -566,6 +583,7 @@ TEST(NoPairsDue, NoClosesTheDeckAndWritesItBack) {
     ASSERT_NE(line, std::string::npos) << data;
     EXPECT_EQ(data.substr(line + 5 + 10, 1), "4") << "the box column of pair 2";
     EXPECT_NE(data.find("NoPriority=  5"), std::string::npos) << data;
+    EXPECT_NE(data.find("ExitBrowseQNumber=  2"), std::string::npos) << "the pair on show when it closed";
 }
 
 }  // namespace

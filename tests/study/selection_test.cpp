@@ -2,6 +2,7 @@
 
 #include "session/deck_closing.h"
 #include "session/deck_opening.h"
+#include "session/study_session.h"
 #include "state/program.h"
 #include "study/leitner.h"
 #include "study/run_through.h"
@@ -52,7 +53,6 @@ struct Study {
         d.records.allocate(pairs);
         for (int n = 1; n <= pairs; ++n) record(n).leitnerBox = 1;
         settings.UseNamedRange = 3;
-        attachStudyEngine(program);
     }
     PairStudyRecord& record(int n) { return program.deck.records.record(n); }
     SelectionState& selection() { return program.selection; }
@@ -60,12 +60,12 @@ struct Study {
     /// The first selection of a freshly opened deck.
     int start() {
         program.pass.deckStarting = true;
-        program.startRunThrough(program);
+        selectNextOrClose(program);
         program.pass.deckStarting = false;
         return program.currentPair;
     }
     int next() {
-        selectNext(program);
+        selectNextOrClose(program);
         return program.currentPair;
     }
     std::vector<int> nextPairs(int count) {
@@ -92,7 +92,6 @@ struct OpenDeck {
     explicit OpenDeck(int pairs) {
         program.shuffle = ShuffleGenerator(5);
         forceFolders(dir.path() + "/prog");
-        attachStudyEngine(program);
         std::string text = "[Kardomat]\r\nIntroAudio=\r\n";
         for (int n = 1; n <= pairs; ++n) text += "Q" + std::to_string(n) + "=q\r\nA" + std::to_string(n) + "=a\r\n";
         path = dir.write("DECK.KDS", text);
@@ -372,11 +371,11 @@ TEST(SelectNext, ContinuationNoClosesTheDeck) {
     f.program.settings.OnePass = 1;
     f.program.settings.Resume = 1;
     f.program.deck.records.record(2).listFlags = kOnPriorityList;
-    selectNext(f.program);
-    selectNext(f.program);
+    selectNextOrClose(f.program);
+    selectNextOrClose(f.program);
     ASSERT_EQ(f.program.currentPair, 3);
     f.ui.answer(MessageResult::No);
-    selectNext(f.program);
+    selectNextOrClose(f.program);
 
     ASSERT_EQ(f.ui.calls().size(), 1u);
     EXPECT_EQ(f.ui.calls()[0].text,
@@ -401,7 +400,7 @@ TEST(SelectNext, ResumeContinuesThePassOfTheLastOpening) {
         OpenDeck f(10);
         ASSERT_EQ(f.program.currentPair, 1);
         f.program.settings.Resume = resume;
-        for (int i = 0; i < 3; ++i) selectNext(f.program);
+        for (int i = 0; i < 3; ++i) selectNextOrClose(f.program);
         ASSERT_EQ(f.program.currentPair, 4);
         ASSERT_TRUE(closeDeck(f.program));
         f.open();

@@ -155,7 +155,9 @@ TEST(KardomatDeckTool, TouchOpensAndClosesADeckAsTheProgramDoes) {
     const ToolRun student = runTool(dir, {"touch", "--student", "ab12", deck});
     EXPECT_EQ(student.exitCode, 0) << student.err;
     EXPECT_NE(dir.read("CAPITALSAB12.KDD").find("\r\nQ&A5="), std::string::npos);
-    EXPECT_EQ(dir.read("CAPITALS.KDD").find("Q&A"), std::string::npos);  // the shared file keeps no records now
+    // The shared file keeps the records of studying without an ID as they were.
+    const std::string shared = dir.read("CAPITALS.KDD");
+    EXPECT_EQ(shared.substr(shared.find("\r\nQ&A1=")), data.substr(data.find("\r\nQ&A1=")));
 
     // An ID that is not four characters is asked for once more, then given up.
     const ToolRun wrong = runTool(dir, {"touch", "--student", "abc", deck});

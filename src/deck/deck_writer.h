@@ -1,0 +1,115 @@
+#pragma once
+// The one place that writes a deck's own files: the deck data file (.KDD), a
+// student's records file and the deck source file (.KDS). The rest of the
+// program composes what goes into them in memory (the settings, the record
+// lines, the pair texts) and hands it over here.
+//
+// Nothing is written while a deck is studied: the settings, the study records
+// and (when the editor changed it) the source file are written when the deck
+// is closed. Every file is rewritten whole and replaced in one step, so the
+// disk always holds either the old file or the new one: the deck data file
+// and a per-student records file each reach the disk in one write for the
+// whole close, the source file through a temporary file renamed over the old
+// one. Opening writes only what a deck lacks: settings for a data file
+// without them, records for pairs without a line, an older deck's settings
+// lines carried into a new records file, the raised pair limit.
+//
+// What the files hold after a close:
+// - deck data file: "[Kardomat]", the deck settings in their fixed order,
+//   "LastDayUsed=<today>", then one study-record line per pair, in pair order.
+//   With a per-student records file it keeps its own LastDayUsed and record
+//   lines as they were (the records of studying without a student ID);
+// - per-student records file (when the records path is not the deck data
+//   file): "[Kardomat]", "LastDayUsed=<today>", then the record lines;
+// - deck source file, only when the editor holds the deck: "[Kardomat]",
+//   "IntroAudio=<introAudio>", then "Q<i>=..." and "A<i>=..." for every pair
+//   i = 1..pairCount in store order (the pending pair standing for its own),
+//   numbered afresh; comments, settings lines and the old numbers are dropped.
+//   Lines end as the old file's first line did ("\r\n" when it had none).
+
+#include "deck/deck.h"
+
+#include <string>
+#include <vector>
+
+class ProfileFile;
+class UserInterface;
+
+// ---- Opening ---------------------------------------------------------------
+
+/// Gives a deck data file without settings (hasDeckSettings) the settings in
+/// memory and puts it on disk. False when it could not be written.
+bool writeSettingsIntoDataFile(DeckSettings& settings, SettingsContext& ctx);
+
+/// The copy of `path` in `statsFolder`, where a deck that cannot be written
+/// keeps its settings and records: made the first time, from the file when it
+/// exists, with read and write permission for the user; a copy kept from an
+/// earlier opening is used as it is. Returns the copy's path.
+std::string copyIntoStatsFolder(const std::string& path, const std::string& statsFolder);
+
+/// Creates an empty file at `path` when there is none.
+void createRecordsFile(const std::string& path);
+
+/// Appends the settings block of an older deck's conversion (the window and
+/// font keys of `settings`) and the settings lines carried over from its
+/// source file to a new records file. False when it could not be written.
+bool appendConvertedSettings(ProfileFile& recordsFile, const DeckSettings& settings,
+                             const std::vector<std::string>& carriedLines);
+
+/// Sets TwoKLimit=0 (large pairs) in the deck data file, after putting what is
+/// pending on disk. True once it is on disk; otherwise the file's pending
+/// writes are dropped.
+bool raisePairLimit(ProfileFile& dataFile);
+
+/// Appends the lines of records made at opening (StudyRecordStore::loadRecords)
+/// to the records file at once. False when they could not be written.
+bool appendRecordLines(ProfileFile& recordsFile, const std::vector<std::string>& lines);
+
+/// Puts what was written into the deck data file and the records file (one
+/// file or two) on disk: after a load, or after a settings read.
+void flushDeckFiles(ProfileFile& dataFile, ProfileFile& recordsFile);
+
+// ---- Closing ---------------------------------------------------------------
+
+/// What a close writes besides the deck itself.
+struct DeckWriteRequest {
+    DeckKind kind = DeckKind::Source;
+    int today = 0;                  // YYYYMMDD, for LastDayUsed
+    int currentPair = 0;            // the pair on show (the settings store it in some modes)
+    bool reopenCycle = false;       // the editor's close-and-reopen
+    bool rewriteSource = false;     // the editor holds the deck: the source file is rewritten
+    const PendingPair* pendingPair = nullptr;  // stands for its pair in the rewrite
+};
+
+/// What a close could not do.
+struct DeckWriteResult {
+    std::vector<std::string> failedFiles;  // files that keep their previous contents
+    std::vector<int> lostPairs;            // pairs left out of the rewritten source file, in order
+    bool ok() const { return failedFiles.empty(); }
+};
+
+/// Writes the open deck back: empties the deck data file and writes the deck
+/// settings, LastDayUsed (today) and the study-record lines into it (with a
+/// per-student records file, "[Kardomat]", LastDayUsed and the record lines
+/// go there instead); then, with `rewriteSource`, rewrites the deck source
+/// file. A pair whose text cannot be split into a question line and an answer
+/// line, each with an "=", is left out of the source file. A file that could
+/// not be written keeps its previous contents, and the other files are still
+/// written. Writes nothing for a test deck or when no deck is loaded.
+DeckWriteResult writeDeck(Deck& deck, SettingsScope& scope, UserInterface& ui, const DeckWriteRequest& request);
+
+/// The messages for what writeDeck could not do: "Pair <i> Could Not Be
+/// Successfully Stored Back Into The .KDS File And Was Lost." for each lost
+/// pair, then "The File <path> Could Not Be Written.  Its Previous Contents
+/// Have Been Kept." for each file.
+void reportDeckWrite(UserInterface& ui, const DeckWriteResult& result);
+
+/// The study-record part of a close. With a per-student file (`studentFile`
+/// not null) that file is emptied, given "[Kardomat]" and "LastDayUsed" =
+/// `today`, put on disk, and the record lines of pairs 1..pairCount() are
+/// appended to it; the deck data file is left to the caller. Without one,
+/// "LastDayUsed" = `today` goes into the deck data file, on disk at once, and
+/// the record lines are appended to it (the close has already emptied it down
+/// to its settings). False when any write failed.
+bool writeStudyRecords(const StudyRecordStore& records, ProfileFile& deckDataFile, ProfileFile* studentFile,
+                       int today);

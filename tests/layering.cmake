@@ -1,0 +1,61 @@
+# Fails when a source file includes a header from a layer above its own, or
+# when a Qt-free layer includes a Qt header. Run as
+#   cmake -DSOURCE_DIR=<src> -P layering.cmake
+#
+# The layers, bottom up; a folder may include its own headers and those of the
+# layers below it. tools (kardomat-deck) stands beside session, over the
+# Qt-free layers only.
+cmake_minimum_required(VERSION 3.25)
+set(layers util settings deck state study editor formats session platform windows shell)
+set(qt_free util settings deck state study editor formats session tools)
+
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "SOURCE_DIR is not set")
+endif()
+get_filename_component(SOURCE_DIR ${SOURCE_DIR} ABSOLUTE)
+
+function(rank_of folder out)
+  if(folder STREQUAL "tools")
+    list(FIND layers session rank)
+  else()
+    list(FIND layers ${folder} rank)
+  endif()
+  set(${out} ${rank} PARENT_SCOPE)
+endfunction()
+
+set(faults "")
+file(GLOB folders RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
+foreach(folder IN LISTS folders)
+  if(NOT IS_DIRECTORY ${SOURCE_DIR}/${folder})
+    continue()
+  endif()
+  rank_of(${folder} own)
+  if(own EQUAL -1)
+    list(APPEND faults "src/${folder}/ is not a layer: add it to tests/layering.cmake and to ARCHITECTURE.md")
+    continue()
+  endif()
+  file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+    foreach(line IN LISTS includes)
+      if(line MATCHES "#[ \t]*include[ \t]*\"([a-z_]+)/")
+        set(target ${CMAKE_MATCH_1})
+        rank_of(${target} theirs)
+        if(theirs EQUAL -1)
+          continue()
+        endif()
+        if(theirs GREATER own OR (folder STREQUAL "tools" AND NOT target IN_LIST qt_free))
+          list(APPEND faults "src/${source}: ${line} (${folder} may not include ${target})")
+        endif()
+      elseif(folder IN_LIST qt_free AND line MATCHES "#[ \t]*include[ \t]*<(Q[A-Za-z]*|qt[a-z]*)[/>]")
+        list(APPEND faults "src/${source}: ${line} (${folder} is Qt-free)")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "Includes that climb a layer:\n  ${text}")
+endif()
+message(STATUS "Every include stays in its layer or goes down.")
