@@ -144,7 +144,7 @@ void BM_SelectNext(benchmark::State& state) {
     auto p = f.makeProgram();
     f.load(*p);
     p->shell.deckOpen = true;
-    p->settings.NoPriority = int(state.range(0));
+    p->settings.NoPriority = studyModeOf(int(state.range(0)));
     p->settings.Numerical = int(state.range(1));
     p->settings.UseNamedRange = 2;
     p->settings.LowRange = 1;
@@ -172,7 +172,7 @@ void BM_BuildPools(benchmark::State& state) {
     DeckFixture f(1);
     auto p = f.makeProgram();
     f.load(*p);
-    p->settings.NoPriority = 1;
+    p->settings.NoPriority = StudyMode::AllEqual;
     for (auto _ : state) buildPools(*p);
 }
 BENCHMARK(BM_BuildPools)->Unit(benchmark::kMicrosecond);

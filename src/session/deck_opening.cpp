@@ -239,13 +239,13 @@ void startStudying(Program& p, FirstPair first) {
     if (!p.reopenAfterEdit) p.pass.deckStarting = true;
     if (p.shell.deckKind == DeckKind::Test) p.settings.Resume = 0;
 
-    const int mode = p.settings.NoPriority;
-    if (mode == 6) {
+    const StudyMode mode = p.settings.NoPriority;
+    if (mode == StudyMode::Browse) {
         // Browse mode resumes where it was left; the selection runs once in
         // the mode browsing came from, so the pools are ready on leaving it.
         p.settings.NoPriority = p.settings.PriorityFromBrowse;
         const SelectionEnd end = first == FirstPair::Selected ? selectNext(p) : SelectionEnd::Chosen;
-        p.settings.NoPriority = 6;
+        p.settings.NoPriority = StudyMode::Browse;
         if (end == SelectionEnd::CloseDeck) {
             // Closed in browse mode, so that it opens in browse mode again.
             closeDeck(p);
@@ -254,7 +254,7 @@ void startStudying(Program& p, FirstPair first) {
             p.currentPair = p.settings.ExitBrowseQNumber;
             if (p.currentPair <= 0 || p.currentPair > p.deck.pairCount) p.currentPair = 1;
         }
-    } else if (mode == 7) {
+    } else if (mode == StudyMode::FastTimed) {
         p.currentPair = 1;
     } else if (!p.startNewRun) {
         p.currentPair = p.returnPair;

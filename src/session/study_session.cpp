@@ -12,8 +12,6 @@ namespace {
 
 constexpr const char* kBreak = "\r\n";
 
-bool scoredMode(int mode) { return mode >= 1 && mode <= 5; }
-
 }  // namespace
 
 bool selectNextOrClose(Program& p) {
@@ -116,8 +114,7 @@ AnswerReport StudySession::revealAnswer() { return report(ChoiceAnswer{}); }
 
 void StudySession::next() {
     if (!p_.shell.deckOpen) return;
-    const int mode = p_.settings.NoPriority;
-    if (!scoredMode(mode)) {
+    if (!isScored(p_.settings.NoPriority)) {
         // Browsing and the fast timed mode score nothing: on to the next pair.
         p_.currentPair = p_.currentPair >= p_.deck.pairCount ? 1 : p_.currentPair + 1;
         return;
@@ -193,24 +190,23 @@ bool StudySession::goTo(int n) {
 void StudySession::toggleBrowse() {
     if (!p_.shell.deckOpen || p_.deck.pairCount < 1) return;
     DeckSettings& s = p_.settings;
-    const auto setMode = [this, &s](int mode) {
+    const auto setMode = [this, &s](StudyMode mode) {
         s.NoPriority = mode;
-        p_.derived.unscored = isUnscoredMode(mode);
+        p_.derived.unscored = isUnscored(mode);
         p_.derived.questionTimerMs = questionTimerMs(mode);
     };
     const auto valid = [this](int n) { return n >= 1 && n <= p_.deck.pairCount; };
-    if (s.NoPriority == 6) {
+    if (s.NoPriority == StudyMode::Browse) {
         s.ExitBrowseQNumber = p_.currentPair;
-        setMode(s.PriorityFromBrowse >= 1 && s.PriorityFromBrowse <= 7 && s.PriorityFromBrowse != 6
-                    ? s.PriorityFromBrowse
-                    : 1);
+        const StudyMode back = s.PriorityFromBrowse;
+        setMode(isStudyMode(modeNumber(back)) && back != StudyMode::Browse ? back : StudyMode::AllEqual);
         p_.currentPair = valid(s.EnterBrowseQNumber) ? s.EnterBrowseQNumber : 1;
         if (p_.currentPair == 1) p_.pass.endOfPassFlag = true;
         selectNextOrClose(p_);
     } else {
         s.EnterBrowseQNumber = p_.currentPair;
         s.PriorityFromBrowse = s.NoPriority;
-        setMode(6);
+        setMode(StudyMode::Browse);
         p_.currentPair = valid(s.ExitBrowseQNumber) ? s.ExitBrowseQNumber : 1;
     }
     tryAgain_ = false;

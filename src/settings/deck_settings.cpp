@@ -13,6 +13,7 @@ constexpr std::string_view kSection = "Kardomat";
 // How a key is held and written.
 enum class Kind {
     Int,     // number, right-aligned in `width`
+    Mode,    // study mode, a number right-aligned in `width`
     Text,    // text written as it is, read up to `width` characters
     Colour,  // colour number, read as text of up to 10 characters, written in width 10
     Style,   // style list, read up to `width` characters
@@ -31,6 +32,7 @@ struct Row {
     int DeckSettings::*intField = nullptr;
     std::string DeckSettings::*textField = nullptr;
     FontStyle DeckSettings::*styleField = nullptr;
+    StudyMode DeckSettings::*modeField = nullptr;
     // When set, the default is the value this field was just read with.
     int DeckSettings::*defaultFrom = nullptr;
     SharedAppKey appKey = SharedAppKey::MultiUser;
@@ -52,6 +54,12 @@ constexpr Row num(std::string_view key, int DeckSettings::*field, int def, int w
     Row r = makeRow(key, Kind::Int, width);
     r.intDefault = def;
     r.intField = field;
+    return r;
+}
+constexpr Row mode(std::string_view key, StudyMode DeckSettings::*field) {
+    Row r = makeRow(key, Kind::Mode, 3);
+    r.intDefault = modeNumber(StudyMode::AllEqual);
+    r.modeField = field;
     return r;
 }
 constexpr Row text(std::string_view key, std::string DeckSettings::*field, int limit, std::string_view def) {
@@ -112,8 +120,8 @@ constexpr Row kRows[] = {
     num("ContinueOnCorrect", &S::ContinueOnCorrect, 0),
     num("SyncWin", &S::SyncWin, 1),
     num("KeepQOpen", &S::KeepQOpen, 0),
-    num("NoPriority", &S::NoPriority, 1),
-    num("PriorityFromBrowse", &S::PriorityFromBrowse, 1),
+    mode("NoPriority", &S::NoPriority),
+    mode("PriorityFromBrowse", &S::PriorityFromBrowse),
     num("EnterBrowseQNumber", &S::EnterBrowseQNumber, 1),
     num("ExitBrowseQNumber", &S::ExitBrowseQNumber, 1),
     num("AnsFirst", &S::AnsFirst, 0),
@@ -235,6 +243,7 @@ void readRow(const ProfileFile& file, const Row& row, DeckSettings& into) {
             into.*row.intField = file.readInt(kSection, row.key, def);
             break;
         }
+        case Kind::Mode: into.*row.modeField = studyModeOf(file.readInt(kSection, row.key, row.intDefault)); break;
         case Kind::Text: {
             std::string value = readText();
             if (row.oneMeansEmpty && value == "1") value.clear();
@@ -256,11 +265,13 @@ void copyRow(const Row& row, const DeckSettings& from, DeckSettings& to) {
     if (row.intField) to.*row.intField = from.*row.intField;
     if (row.textField) to.*row.textField = from.*row.textField;
     if (row.styleField) to.*row.styleField = from.*row.styleField;
+    if (row.modeField) to.*row.modeField = from.*row.modeField;
 }
 
 void writeRow(const Row& row, const DeckSettings& s, SettingsContext& ctx) {
     switch (row.kind) {
         case Kind::Int: ctx.dataFile.writeInt(kSection, row.key, s.*row.intField, row.width); break;
+        case Kind::Mode: ctx.dataFile.writeInt(kSection, row.key, modeNumber(s.*row.modeField), row.width); break;
         case Kind::Colour: ctx.dataFile.writeInt(kSection, row.key, s.*row.intField, 10); break;
         case Kind::Text: ctx.dataFile.writeString(kSection, row.key, s.*row.textField); break;
         case Kind::Style: ctx.dataFile.writeString(kSection, row.key, styleListText(s.*row.styleField)); break;
@@ -285,16 +296,16 @@ void applyMissingFontRules(DeckSettings& s) {
 
 // The read's own adjustments of the values just read from `file`.
 void adjustAfterReading(DeckSettings& s, const ProfileFile& file, bool readOnly) {
-    if (s.NoPriority == 0) {
+    if (modeNumber(s.NoPriority) == 0) {
         // Older decks chose the mode with one flag per mode.
         if (file.readInt(kSection, "UseList", 0) == 1)
-            s.NoPriority = 2;
+            s.NoPriority = StudyMode::PriorityList;
         else if (file.readInt(kSection, "UseRange", 0) == 1)
-            s.NoPriority = 3;
+            s.NoPriority = StudyMode::Range;
         else if (file.readInt(kSection, "UseHistory", 0) == 1)
-            s.NoPriority = 4;
+            s.NoPriority = StudyMode::History;
         else
-            s.NoPriority = 1;
+            s.NoPriority = StudyMode::AllEqual;
     }
     if (s.UseNamedRange == 0) s.UseNamedRange = file.readInt(kSection, "UseEntireFile", 0) == 1 ? 3 : 2;
     if (s.Resume == 0) {
@@ -306,7 +317,7 @@ void adjustAfterReading(DeckSettings& s, const ProfileFile& file, bool readOnly)
 
 void deriveValues(const DeckSettings& s, SettingsContext& ctx) {
     DerivedSettings& d = ctx.derived;
-    d.unscored = isUnscoredMode(s.NoPriority);
+    d.unscored = isUnscored(s.NoPriority);
     d.questionTimerMs = questionTimerMs(s.NoPriority);
     d.leitnerIntervals = leitnerIntervalTable(s.LeitnerInterval, s.LeitnerRatio);
     if (ctx.extendedMode) {
@@ -365,24 +376,21 @@ LeitnerIntervals leitnerIntervalTable(int interval, int ratio) {
     return table;
 }
 
-bool isUnscoredMode(int studyMode) { return studyMode == 6 || studyMode == 7; }
-
-int questionTimerMs(int studyMode) { return studyMode == 7 ? 10 : 1000; }
-
 void takeRolloverCounters(const DeckSettings& s, PoolRolloverCounters& c) {
-    if (s.NoPriority == 2) {
+    if (s.NoPriority == StudyMode::PriorityList) {
         c.listPool = s.UnlearnedRollover;
         c.offListPool = s.STLearnedRollover;
-    } else if (s.NoPriority == 3) {
+    } else if (s.NoPriority == StudyMode::Range) {
         c.rangePool = s.UnlearnedRollover;
         c.outsidePool = s.STLearnedRollover;
     }
 }
 
 void storeRolloverCounters(const PoolRolloverCounters& c, DeckSettings& s) {
-    if (s.NoPriority != 2 && s.NoPriority != 3) return;
-    s.UnlearnedRollover = s.NoPriority == 2 ? c.listPool : c.rangePool;
-    s.STLearnedRollover = s.NoPriority == 2 ? c.offListPool : c.outsidePool;
+    const bool list = s.NoPriority == StudyMode::PriorityList;
+    if (!list && s.NoPriority != StudyMode::Range) return;
+    s.UnlearnedRollover = list ? c.listPool : c.rangePool;
+    s.STLearnedRollover = list ? c.offListPool : c.outsidePool;
     s.LTLearnedRollover = 0;
 }
 
@@ -448,7 +456,7 @@ bool hasDeckSettings(const ProfileFile& dataFile) { return dataFile.readInt(kSec
 void writeDeckSettings(DeckSettings& s, SettingsContext& ctx) {
     // Mode 6 keeps the browse position for the next opening; mode 5 has always
     // stored it too, and entering browse mode later starts there.
-    if (s.NoPriority == 5 || s.NoPriority == 6) s.ExitBrowseQNumber = ctx.currentPair;
+    if (s.NoPriority == StudyMode::Leitner || s.NoPriority == StudyMode::Browse) s.ExitBrowseQNumber = ctx.currentPair;
     if (s.Resume == 0 && !ctx.reopenCycle) s.IntermediatePassTotal = 0;
     storeRolloverCounters(ctx.rollovers, s);
     holdWindow(s.QLeft, s.QTop, s.QWidth, s.QHeight, ctx.screenWidth, ctx.screenHeight);
@@ -461,7 +469,7 @@ void writeDeckSettings(DeckSettings& s, SettingsContext& ctx) {
 
 TestGlossarySettings applyTestSettings(const ProfileFile& optionsFile, DeckSettings& s, AppSettings& app) {
     s.QOnly = 0;
-    s.NoPriority = 1;
+    s.NoPriority = StudyMode::AllEqual;
     s.AnsFirst = 0;
     s.RandAnsFirst = 0;
     s.IncludeDisabled = 0;

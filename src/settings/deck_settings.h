@@ -9,6 +9,7 @@
 // the deck settings write (see shell/app_settings.h).
 
 #include "settings/deck_load_result.h"
+#include "settings/study_mode.h"
 #include "settings/app_settings.h"
 #include "util/app_profile.h"
 #include "util/profile_file.h"
@@ -63,10 +64,8 @@ struct DeckSettings {
     int ContinueOnCorrect = 0;  // go on by itself after a correct answer
     int SyncWin = 1;            // question and answer windows share size and place
     int KeepQOpen = 0;          // keep the question visible while the answer shows
-    /// Study mode: 1 all pairs equally often, 2 priority list, 3 range,
-    /// 4 history, 5 Leitner boxes, 6 browse (unscored), 7 fast timed (unscored).
-    int NoPriority = 1;
-    int PriorityFromBrowse = 1;  // the study mode to return to when browse mode ends
+    StudyMode NoPriority = StudyMode::AllEqual;          // the study mode
+    StudyMode PriorityFromBrowse = StudyMode::AllEqual;  // the study mode to return to when browse mode ends
     int EnterBrowseQNumber = 0;  // pair showing when browse mode was entered
     int ExitBrowseQNumber = 0;   // pair at which browse mode was left (resumed from on opening)
     int AnsFirst = 0;            // show the answer first, then the question
@@ -184,11 +183,6 @@ using LeitnerIntervals = std::array<int, 10>;
 /// times `ratio` / 10, each rounded to the nearest whole day, halves to the
 /// even neighbour. Values beyond the int range are held at its limits.
 LeitnerIntervals leitnerIntervalTable(int interval, int ratio);
-
-/// Study modes 6 (browse) and 7 (fast timed) record no answers.
-bool isUnscoredMode(int studyMode);
-/// Tick of the question window's clock in milliseconds: 10 in mode 7, else 1000.
-int questionTimerMs(int studyMode);
 
 /// Values worked out when the settings are read; the windows and the study
 /// engine use them while the deck is open.

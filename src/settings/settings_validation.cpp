@@ -161,7 +161,7 @@ SettingsVerdict validateSettings(SettingsCaller caller, DeckSettings& s, AppSett
     }
 
     // History and Leitner modes pace the questions themselves.
-    if (check.valid() && (s.NoPriority == 4 || s.NoPriority == 5)) {
+    if (check.valid() && schedulesByHistory(s.NoPriority)) {
         if (s.QOnly != 0)
             check.reject(kOptionsDataError,
                          "Question Only Cannot Be Used When In Frequency Based On History or Leitner Box Modes.");

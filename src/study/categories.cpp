@@ -6,10 +6,6 @@
 
 namespace {
 
-constexpr int kHistoryMode = 4;
-constexpr int kLeitnerMode = 5;
-// Highest scored study mode; modes above it record nothing.
-constexpr int kLastScoredMode = 5;
 // daysCredited is stored in one digit.
 constexpr int kMaxDaysCredited = 9;
 
@@ -62,18 +58,18 @@ void markReviewed(const Program& program, PairStudyRecord& record) {
 }
 
 void recordCorrectAnswer(Program& program, int n) {
-    const int mode = program.settings.NoPriority;
-    if (mode > kLastScoredMode) return;
+    const StudyMode mode = program.settings.NoPriority;
+    if (!isScored(mode)) return;
     PairStudyRecord& r = program.deck.records.record(n);
 
     ++program.statusCorrect;
     countUpTo(r.correctToday, kMaxCorrectToday);
     countUpTo(r.correctTotal, kMaxCorrectTotal);
 
-    if (mode == kHistoryMode) {
+    if (mode == StudyMode::History) {
         // A correct answer that promotes nothing leaves the review date alone.
         promoteByHistory(program, r);
-    } else if (mode == kLeitnerMode) {
+    } else if (mode == StudyMode::Leitner) {
         leitnerCorrectAnswer(program, n);
     } else {
         markReviewed(program, r);
@@ -81,8 +77,8 @@ void recordCorrectAnswer(Program& program, int n) {
 }
 
 void recordIncorrectAnswer(Program& program, int n) {
-    const int mode = program.settings.NoPriority;
-    if (mode > kLastScoredMode) return;
+    const StudyMode mode = program.settings.NoPriority;
+    if (!isScored(mode)) return;
     PairStudyRecord& r = program.deck.records.record(n);
 
     ++program.statusIncorrect;
@@ -90,12 +86,12 @@ void recordIncorrectAnswer(Program& program, int n) {
     countUpTo(r.incorrectTotal, kMaxIncorrectTotal);
     markReviewed(program, r);
 
-    if (mode == kHistoryMode) {
+    if (mode == StudyMode::History) {
         if (r.category != LearningCategory::Unlearned) showPromotionMessage(program, kDemotion);
         r.correctToday = 0;
         r.daysCredited = 0;
         r.category = LearningCategory::Unlearned;
-    } else if (mode == kLeitnerMode) {
+    } else if (mode == StudyMode::Leitner) {
         leitnerIncorrectAnswer(program, n);
     }
 }

@@ -144,16 +144,16 @@ PickResult firstPickLeitner(Program& p) {
 PickResult firstPick(Program& p) {
     SelectionState& s = p.selection;
     switch (p.settings.NoPriority) {
-        case 1:
+        case StudyMode::AllEqual:
             if (s.wholePool.empty())
                 lastPairInRange(p);
             else
                 p.currentPair = *take(p, s.wholePool);
             break;
-        case 2: firstPickTwoPools(p, PoolId::List, PoolId::OffList, s.listShare); break;
-        case 3: firstPickTwoPools(p, PoolId::Range, PoolId::Outside, s.rangeShare); break;
-        case 4: firstPickHistory(p); break;
-        case 5: return firstPickLeitner(p);
+        case StudyMode::PriorityList: firstPickTwoPools(p, PoolId::List, PoolId::OffList, s.listShare); break;
+        case StudyMode::Range: firstPickTwoPools(p, PoolId::Range, PoolId::Outside, s.rangeShare); break;
+        case StudyMode::History: firstPickHistory(p); break;
+        case StudyMode::Leitner: return firstPickLeitner(p);
         default: break;
     }
     return PickResult::Picked;
@@ -268,14 +268,14 @@ PickResult withinPassHistory(Program& p) {
 PickResult withinPass(Program& p) {
     SelectionState& s = p.selection;
     switch (p.settings.NoPriority) {
-        case 1:
-        case 5:
+        case StudyMode::AllEqual:
+        case StudyMode::Leitner:
             if (s.wholePool.empty()) return PickResult::PassEnded;
             p.currentPair = *take(p, s.wholePool);
             return PickResult::Picked;
-        case 2: return withinPassTwoPools(p, PoolId::List, PoolId::OffList, s.listShare);
-        case 3: return withinPassTwoPools(p, PoolId::Range, PoolId::Outside, s.rangeShare);
-        case 4: return withinPassHistory(p);
+        case StudyMode::PriorityList: return withinPassTwoPools(p, PoolId::List, PoolId::OffList, s.listShare);
+        case StudyMode::Range: return withinPassTwoPools(p, PoolId::Range, PoolId::Outside, s.rangeShare);
+        case StudyMode::History: return withinPassHistory(p);
         default: return PickResult::Picked;
     }
 }

@@ -35,7 +35,7 @@ bool pairInRange(const Program& p, int n) {
         }
         default: break;  // 3: the entire deck
     }
-    if (inside && s.NoPriority == 5 && s.LeitnerAskBeforeDue != 1) inside = isDue(p, n);
+    if (inside && s.NoPriority == StudyMode::Leitner && s.LeitnerAskBeforeDue != 1) inside = isDue(p, n);
     return inside;
 }
 
@@ -67,24 +67,24 @@ const std::vector<int>& poolOf(const SelectionState& s, PoolId id) {
 namespace {
 
 // Empties the pools and totals of `mode`; those of the other modes stay.
-void clearPools(SelectionState& s, int mode) {
+void clearPools(SelectionState& s, StudyMode mode) {
     switch (mode) {
-        case 1:
-        case 5:
+        case StudyMode::AllEqual:
+        case StudyMode::Leitner:
             s.wholePool.clear();
             s.wholeTotal = 0;
             break;
-        case 2:
+        case StudyMode::PriorityList:
             s.listPool.clear();
             s.offListPool.clear();
             s.listTotal = s.offListTotal = 0;
             break;
-        case 3:
+        case StudyMode::Range:
             s.rangePool.clear();
             s.outsidePool.clear();
             s.rangeTotal = s.outsideTotal = 0;
             break;
-        case 4:
+        case StudyMode::History:
             s.unlearnedPool.clear();
             s.shortPool.clear();
             s.longPool.clear();
@@ -118,8 +118,8 @@ void updateHistoryShares(Program& p) {
 void buildPools(Program& p) {
     SelectionState& s = p.selection;
     const DeckSettings& st = p.settings;
-    const int mode = st.NoPriority;
-    if (mode < 1 || mode > 5) return;
+    const StudyMode mode = st.NoPriority;
+    if (!isScored(mode)) return;
     clearPools(s, mode);
 
     const bool includeDisabled = st.IncludeDisabled == 1;
@@ -129,34 +129,34 @@ void buildPools(Program& p) {
         const bool usable = includeDisabled || !r.disabled();
         const bool notAsked = r.passState == PassState::NotAsked;
         if (!pairInRange(p, n)) {
-            if (mode == 3 && usable) addPair(s.outsidePool, s.outsideTotal, n, notAsked);
+            if (mode == StudyMode::Range && usable) addPair(s.outsidePool, s.outsideTotal, n, notAsked);
             continue;
         }
         if (!usable) continue;
         switch (mode) {
-            case 2:
+            case StudyMode::PriorityList:
                 if (r.onPriorityList())
                     addPair(s.listPool, s.listTotal, n, notAsked);
                 else
                     addPair(s.offListPool, s.offListTotal, n, notAsked);
                 break;
-            case 3: addPair(s.rangePool, s.rangeTotal, n, notAsked); break;
-            case 4:
+            case StudyMode::Range: addPair(s.rangePool, s.rangeTotal, n, notAsked); break;
+            case StudyMode::History:
                 switch (r.category) {
                     case LearningCategory::Unlearned: addPair(s.unlearnedPool, s.unlearnedTotal, n, notAsked); break;
                     case LearningCategory::ShortTermLearned: addPair(s.shortPool, s.shortTotal, n, notAsked); break;
                     case LearningCategory::LongTermLearned: addPair(s.longPool, s.longTotal, n, notAsked); break;
                 }
                 break;
-            default: addPair(s.wholePool, s.wholeTotal, n, notAsked); break;  // modes 1 and 5
+            default: addPair(s.wholePool, s.wholeTotal, n, notAsked); break;  // all equally, Leitner
         }
     }
 
     switch (mode) {
-        case 2: s.listShare = poolShare(s.listTotal, s.offListTotal, st.Frequency); break;
-        case 3: s.rangeShare = poolShare(s.rangeTotal, s.outsideTotal, st.Frequency); break;
-        case 4: updateHistoryShares(p); break;
-        case 5: {
+        case StudyMode::PriorityList: s.listShare = poolShare(s.listTotal, s.offListTotal, st.Frequency); break;
+        case StudyMode::Range: s.rangeShare = poolShare(s.rangeTotal, s.outsideTotal, st.Frequency); break;
+        case StudyMode::History: updateHistoryShares(p); break;
+        case StudyMode::Leitner: {
             // Oldest review first; the pair number breaks ties.
             const StudyRecordStore& records = p.deck.records;
             std::sort(s.wholePool.begin(), s.wholePool.end(), [&records](int x, int y) {
@@ -175,11 +175,11 @@ int remainingInPass(const Program& p) {
     const SelectionState& s = p.selection;
     const DeckSettings& st = p.settings;
     switch (st.NoPriority) {
-        case 1:
-        case 5: return int(s.wholePool.size());
-        case 2: return int((st.Frequency < 50 ? s.offListPool : s.listPool).size());
-        case 3: return int((st.Frequency < 50 ? s.outsidePool : s.rangePool).size());
-        case 4: {
+        case StudyMode::AllEqual:
+        case StudyMode::Leitner: return int(s.wholePool.size());
+        case StudyMode::PriorityList: return int((st.Frequency < 50 ? s.offListPool : s.listPool).size());
+        case StudyMode::Range: return int((st.Frequency < 50 ? s.outsidePool : s.rangePool).size());
+        case StudyMode::History: {
             const int u = st.UnFrequency, sh = st.ShortFrequency, l = st.LongFrequency;
             if (u > sh && u > l) return int(s.unlearnedPool.size());
             if (sh > u && sh > l) return int(s.shortPool.size());

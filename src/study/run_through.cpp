@@ -31,17 +31,17 @@ bool passComplete(const Program& p) {
     const SelectionState& s = p.selection;
     const DeckSettings& st = p.settings;
     switch (st.NoPriority) {
-        case 1:
-        case 5: {
+        case StudyMode::AllEqual:
+        case StudyMode::Leitner: {
             const std::vector<int>& pool = s.wholePool;
             if (pool.empty()) return true;
             // In numerical order the pass also ends on its last pair, which a
             // jump may have reached before the pairs in between.
             return st.Numerical == 1 && p.currentPair == (st.Reverse == 1 ? pool.front() : pool.back());
         }
-        case 2: return twoPoolPassComplete(p, PoolId::List, PoolId::OffList);
-        case 3: return twoPoolPassComplete(p, PoolId::Range, PoolId::Outside);
-        case 4: {
+        case StudyMode::PriorityList: return twoPoolPassComplete(p, PoolId::List, PoolId::OffList);
+        case StudyMode::Range: return twoPoolPassComplete(p, PoolId::Range, PoolId::Outside);
+        case StudyMode::History: {
             auto done = [&p](PoolId pool, int frequency) {
                 return poolOf(p.selection, pool).empty() || frequency == 0 || rolledOver(p, pool);
             };
@@ -54,7 +54,7 @@ bool passComplete(const Program& p) {
 
 std::string continuationText(const Program& p) {
     std::string text;
-    if (p.settings.NoPriority == 1) {
+    if (p.settings.NoPriority == StudyMode::AllEqual) {
         int wrong = 0;
         for (int n = 1, count = selectablePairCount(p); n <= count; ++n)
             if (p.deck.records.record(n).passState == PassState::AnsweredWrong) ++wrong;
@@ -172,8 +172,7 @@ void markPass(Program& p, int lo, int hi, bool asked) {
 }  // namespace
 
 SelectionEnd selectNext(Program& p) {
-    const int mode = p.settings.NoPriority;
-    if (mode < 1 || mode > 5 || selectablePairCount(p) <= 0) return SelectionEnd::Chosen;
+    if (!isScored(p.settings.NoPriority) || selectablePairCount(p) <= 0) return SelectionEnd::Chosen;
     p.selection.frequencyProblemShown = false;
     int refillRounds = 0;
     for (int round = 0; round < kMaxSelectionRounds; ++round) {

@@ -4,18 +4,11 @@
 
 #include <algorithm>
 
-namespace {
-
-bool autopilotMode(int mode) { return mode >= 1 && mode <= 3; }
-bool scoredMode(int mode) { return mode >= 1 && mode <= 5; }
-
-}  // namespace
-
 QuestionClock::Result QuestionClock::tick(const DeckSettings& settings, bool autopilot, int speed) {
     Result result;
-    const int mode = settings.NoPriority;
+    const StudyMode mode = settings.NoPriority;
 
-    if (mode == 7) {
+    if (mode == StudyMode::FastTimed) {
         ++count_;
         // "Reaches" rather than "equals": the user may drag the speed bar to a
         // faster position while a pair is on show, and the count must not run
@@ -31,13 +24,13 @@ QuestionClock::Result QuestionClock::tick(const DeckSettings& settings, bool aut
     // The autopilot and the time limit act when the count equals their time,
     // not after it: the autopilot's clock is not stopped when the question
     // window hides, and must then act only once until the next show resets it.
-    if (autopilot && autopilotMode(mode)) {
+    if (autopilot && allowsAutopilot(mode)) {
         ++count_;
         if (count_ == settings.AutoQTime) result.action = Action::ShowAnswer;
         return result;
     }
 
-    if (settings.UseTimer == 1 && !autopilot && scoredMode(mode)) {
+    if (settings.UseTimer == 1 && !autopilot && isScored(mode)) {
         ++count_;
         if (settings.ShowCountdown == 1) result.countdown = std::max(0, settings.NumSeconds - count_);
         if (count_ == settings.NumSeconds) result.action = Action::TimeUp;
@@ -50,7 +43,7 @@ AnswerClock::Result AnswerClock::tick(const DeckSettings& settings, bool autopil
     ++count_;
     const bool odd = count_ % 2 == 1;
 
-    if (autopilot && autopilotMode(settings.NoPriority)) {
+    if (autopilot && allowsAutopilot(settings.NoPriority)) {
         result.showAutopilotButtons = !odd;
         result.hideWindow = count_ > settings.AutoATime;
         return result;

@@ -24,8 +24,6 @@ constexpr std::array<std::string_view, 7> kModeCaptions = {
     "Unscored Timed Mode - ",
 };
 
-bool unscoredMode(int mode) { return mode == 6 || mode == 7; }
-
 bool syncedAnswerWindow(const DeckSettings& s) { return s.SyncWin == 1 && s.KeepQOpen != 1; }
 
 // correct / total as a whole percentage, rounded to the nearest whole number
@@ -44,8 +42,8 @@ FieldColour numberColour(const Program& p, int pair) {
     if (pair < 1 || pair > p.deck.records.capacity()) return FieldColour::Normal;
     const PairStudyRecord& record = p.deck.records.record(pair);
     switch (p.settings.NoPriority) {
-        case 2: return record.onPriorityList() ? FieldColour::MoneyGreen : FieldColour::Normal;
-        case 4:
+        case StudyMode::PriorityList: return record.onPriorityList() ? FieldColour::MoneyGreen : FieldColour::Normal;
+        case StudyMode::History:
             if (record.category == LearningCategory::ShortTermLearned) return FieldColour::SkyBlue;
             if (record.category == LearningCategory::LongTermLearned) return FieldColour::MoneyGreen;
             return FieldColour::Normal;
@@ -78,27 +76,27 @@ std::string studyWindowCaption(const Program& program, StudyWindow window, bool 
         caption = "Test - ";
     } else {
         caption = question ? "Question - " : "Answer - ";
-        const int mode = program.settings.NoPriority;
+        const StudyMode mode = program.settings.NoPriority;
         if (previewing)
             caption += "Preview From Editor - ";
-        else if (mode >= 1 && mode <= 7)
-            caption += kModeCaptions[std::size_t(mode - 1)];
+        else if (isStudyMode(modeNumber(mode)))
+            caption += kModeCaptions[std::size_t(modeNumber(mode) - 1)];
     }
     return caption + deckCaptionName(program);
 }
 
 StatusFields statusFields(const Program& program, int pair, const std::string& category, bool previewing,
                           bool autopilot) {
-    const int mode = program.settings.NoPriority;
+    const StudyMode mode = program.settings.NoPriority;
     StatusFields f;
     f.category = category.empty() || category == "0" ? std::string("Category") : category;
     f.number = std::to_string(pair);
     f.left = std::to_string(remainingInPass(program));
     if (pair >= 1 && pair <= program.deck.records.capacity())
         f.box = std::to_string(program.deck.records.record(pair).leitnerBox);
-    f.showLeft = !unscoredMode(mode) || previewing;
-    f.showBox = mode == 5;
-    f.showTotals = !unscoredMode(mode) || previewing;
+    f.showLeft = !isUnscored(mode) || previewing;
+    f.showBox = mode == StudyMode::Leitner;
+    f.showTotals = !isUnscored(mode) || previewing;
     f.numberColour = numberColour(program, pair);
 
     const long long correct = std::max(0, program.statusCorrect);

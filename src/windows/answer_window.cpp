@@ -168,7 +168,7 @@ void AnswerWindow::showListButtons() {
 void AnswerWindow::present() {
     if (!s_.hasPair()) return;
     const DeckSettings& s = p_.settings;
-    const int mode = s.NoPriority;
+    const StudyMode mode = s.NoPriority;
     const bool previewing = w_.previewing();
     const AnswerReport& report = w_.lastAnswer();
     const bool answerFirst = s_.asked().form.answerFirst;
@@ -220,10 +220,10 @@ void AnswerWindow::present() {
 
     // 8. Status bar.
     status_->show(statusFields(p_, p_.currentPair, s_.category(), previewing, autopilot));
-    sbShowMyAnswer_->setVisible((mode >= 1 && mode <= 5) || previewing);
+    sbShowMyAnswer_->setVisible(isScored(mode) || previewing);
 
     // 9. Panel.
-    if (mode == 6 && !previewing)
+    if (mode == StudyMode::Browse && !previewing)
         panels_->setCurrentWidget(brPanel_);
     else
         panels_->setCurrentWidget(marked_ ? mcPanel_ : dePanel_);
@@ -257,7 +257,7 @@ void AnswerWindow::answerTick() {
         image2_->setVisible(r.showResultPicture && correct);
         image3_->setVisible(r.showResultPicture && !correct);
     }
-    if (autopilotOn(p_) && p_.settings.NoPriority >= 1 && p_.settings.NoPriority <= 3)
+    if (autopilotOn(p_) && allowsAutopilot(p_.settings.NoPriority))
         setAutopilotButtons(r.showAutopilotButtons);
     else
         setAutopilotButtons(false);
@@ -327,8 +327,7 @@ void AnswerWindow::leave() {
     hide();
     leaving_ = false;
 
-    const int mode = p_.settings.NoPriority;
-    if ((mode >= 1 && mode <= 5) || w_.previewing()) s_.next();  // scores, then the next pair
+    if (isScored(p_.settings.NoPriority) || w_.previewing()) s_.next();  // scores, then the next pair
     // Browsing and the fast timed mode go back to the same question.
     if (p_.shell.deckOpen) w_.showQuestion();
 }

@@ -261,14 +261,14 @@ void QuestionWindow::present() {
 
 void QuestionWindow::rebuild() {
     const DeckSettings& s = p_.settings;
-    const int mode = s.NoPriority;
+    const StudyMode mode = s.NoPriority;
     const bool previewing = w_.previewing();
     if (w_.enableExitDeck) w_.enableExitDeck(true);
 
     // 1. The question clock; the deck's folder is the working folder.
     timer2_->stop();
     clock_.reset();
-    if ((s.UseTimer == 1 || autopilotOn(p_)) && mode != 7) {
+    if ((s.UseTimer == 1 || autopilotOn(p_)) && mode != StudyMode::FastTimed) {
         timer2_->setInterval(questionTimerMs(mode));
         timer2_->start();
     }
@@ -307,7 +307,7 @@ void QuestionWindow::rebuild() {
                              MessageIcon::Error, MessageButtons::Ok);
         status_->show(statusFields(p_, p_.currentPair, std::string(), previewing, autopilotOn(p_)));
         sbHint_->setEnabled(false);
-        sbToggleBrowse_->setVisible(mode != 6 && mode != 7);
+        sbToggleBrowse_->setVisible(!isUnscored(mode));
         showPanel(dePanel_);
         pane_->setPaneLayout(PaneLayout::TextOnly);
         clock_.reset();
@@ -343,10 +343,10 @@ void QuestionWindow::rebuild() {
     // 14. Answer controls.
     std::string text = side.text;
     sbToggleBrowse_->setVisible(true);
-    if (mode == 7 && !previewing) {
+    if (mode == StudyMode::FastTimed && !previewing) {
         showPanel(tmPanel_);
         sbToggleBrowse_->setVisible(false);
-    } else if (mode == 6 && !previewing) {
+    } else if (mode == StudyMode::Browse && !previewing) {
         showPanel(brPanel_);
         browseButton("BBPreviousQuestion")->setEnabled(p_.currentPair > 1);
         browseButton("BBNextQuestion")->setEnabled(p_.currentPair < p_.deck.pairCount);
@@ -468,14 +468,14 @@ void QuestionWindow::checkBlanks() {
 void QuestionWindow::leave() {
     if (leaving_) return;
     const DeckSettings& s = p_.settings;
-    const int mode = s.NoPriority;
+    const StudyMode mode = s.NoPriority;
     timer1_->stop();
-    if (s.UseTimer == 1 || autopilotOn(p_) || mode == 7) timer2_->stop();
+    if (s.UseTimer == 1 || autopilotOn(p_) || mode == StudyMode::FastTimed) timer2_->stop();
     if (isVisible()) storeWindowPlace(p_, StudyWindow::Question, {x(), y(), width(), height()});
     player_->stop();
 
     const bool running = p_.shell.deckOpen;
-    const bool answerFollows = running && ((mode >= 1 && mode <= 5) || w_.previewing());
+    const bool answerFollows = running && (isScored(mode) || w_.previewing());
     if (s.QOnly == 1 && answerFollows) {
         // Question-only mode: no answer window, the next pair at once.
         selectNextOrClose(p_);
@@ -484,7 +484,7 @@ void QuestionWindow::leave() {
     }
     if (s.KeepQOpen == 1) {
         // The question stays on show under the answer.
-        if (running && mode >= 1 && mode <= 5) w_.showAnswer();
+        if (running && isScored(mode)) w_.showAnswer();
         return;
     }
     leaving_ = true;
@@ -516,7 +516,7 @@ void QuestionWindow::goToPair() {
 
 void QuestionWindow::startTimed() {
     clock_.reset();
-    timer2_->setInterval(questionTimerMs(7));
+    timer2_->setInterval(questionTimerMs(StudyMode::FastTimed));
     timer2_->start();
 }
 
@@ -542,7 +542,7 @@ void QuestionWindow::questionTick() {
             p_.currentPair = p_.currentPair >= p_.deck.pairCount ? 1 : p_.currentPair + 1;
             const bool running = timer2_->isActive();
             present();
-            if (running && p_.settings.NoPriority == 7) timer2_->start();
+            if (running && p_.settings.NoPriority == StudyMode::FastTimed) timer2_->start();
             clock_.reset();
             break;
         }

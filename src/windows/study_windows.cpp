@@ -109,7 +109,7 @@ void StudyWindows::showSideFiles(StudyPane& pane, MediaPlayerBar& player, const 
     player.close();
     pane.setVideo(player.videoWidget(), false);
     std::string media;
-    if (s.NoPriority != 7) {
+    if (s.NoPriority != StudyMode::FastTimed) {
         if (!side.mediaPath.empty()) {
             media = checkFile(AttachmentRequest::SideMedia);
         } else if (s.EnableAudioVideo == 1) {

@@ -25,7 +25,7 @@ struct Fixture {
 
     explicit Fixture(int mode) {
         program.shuffle = ShuffleGenerator(5);
-        program.settings.NoPriority = mode;
+        program.settings.NoPriority = studyModeOf(mode);
         program.settings.Numerical = 1;
         program.settings.HighRange = 6;
         program.settings.LeitnerAskBeforeDue = 1;

@@ -152,13 +152,13 @@ TEST_F(DeckSettingsTest, WriteRecordsTheRunStateFirst) {
     };
     const std::vector<Case> cases = {
         {"browse position kept in browse mode",
-         [](DeckSettings& s, SettingsContext& c) { s.NoPriority = 6; s.ExitBrowseQNumber = 2; c.currentPair = 7; },
+         [](DeckSettings& s, SettingsContext& c) { s.NoPriority = StudyMode::Browse; s.ExitBrowseQNumber = 2; c.currentPair = 7; },
          [](const DeckSettings& s) { EXPECT_EQ(s.ExitBrowseQNumber, 7); }},
         {"and in Leitner mode",
-         [](DeckSettings& s, SettingsContext& c) { s.NoPriority = 5; s.ExitBrowseQNumber = 2; c.currentPair = 7; },
+         [](DeckSettings& s, SettingsContext& c) { s.NoPriority = StudyMode::Leitner; s.ExitBrowseQNumber = 2; c.currentPair = 7; },
          [](const DeckSettings& s) { EXPECT_EQ(s.ExitBrowseQNumber, 7); }},
         {"but not in other modes",
-         [](DeckSettings& s, SettingsContext& c) { s.NoPriority = 1; s.ExitBrowseQNumber = 2; c.currentPair = 7; },
+         [](DeckSettings& s, SettingsContext& c) { s.NoPriority = StudyMode::AllEqual; s.ExitBrowseQNumber = 2; c.currentPair = 7; },
          [](const DeckSettings& s) { EXPECT_EQ(s.ExitBrowseQNumber, 2); }},
         {"pass total dropped without Resume",
          [](DeckSettings& s, SettingsContext&) { s.Resume = 0; s.IntermediatePassTotal = 12; },
@@ -171,7 +171,7 @@ TEST_F(DeckSettingsTest, WriteRecordsTheRunStateFirst) {
          [](const DeckSettings& s) { EXPECT_EQ(s.IntermediatePassTotal, 12); }},
         {"priority list counters stored",
          [](DeckSettings& s, SettingsContext& c) {
-             s.NoPriority = 2;
+             s.NoPriority = StudyMode::PriorityList;
              s.LTLearnedRollover = 1;
              c.rollovers = {.listPool = 1, .offListPool = 0, .rangePool = 0, .outsidePool = 1};
          },
@@ -182,7 +182,7 @@ TEST_F(DeckSettingsTest, WriteRecordsTheRunStateFirst) {
          }},
         {"range counters stored",
          [](DeckSettings& s, SettingsContext& c) {
-             s.NoPriority = 3;
+             s.NoPriority = StudyMode::Range;
              c.rollovers = {.listPool = 1, .offListPool = 0, .rangePool = 0, .outsidePool = 1};
          },
          [](const DeckSettings& s) {
@@ -191,7 +191,7 @@ TEST_F(DeckSettingsTest, WriteRecordsTheRunStateFirst) {
          }},
         {"history flags kept as they are",
          [](DeckSettings& s, SettingsContext& c) {
-             s.NoPriority = 4;
+             s.NoPriority = StudyMode::History;
              s.UnlearnedRollover = 1;
              s.LTLearnedRollover = 1;
              c.rollovers = {};
@@ -255,8 +255,8 @@ TEST_F(DeckSettingsTest, EveryKeyReadsBackAsWritten) {
                        &s.EnableRTFLinks})
         *field = 0;
     s.QOnly = 1;
-    s.NoPriority = 3;
-    s.PriorityFromBrowse = 2;
+    s.NoPriority = StudyMode::Range;
+    s.PriorityFromBrowse = StudyMode::PriorityList;
     s.EnterBrowseQNumber = 4;
     s.ExitBrowseQNumber = 5;
     s.Resume = 1;
@@ -394,7 +394,7 @@ TEST_F(DeckSettingsTest, OlderDecksChooseModeAndRangeByFlags) {
         files(crlf(lines));
         settings = DeckSettings{};
         read();
-        EXPECT_EQ(settings.NoPriority, c.mode) << testing::PrintToString(c.lines);
+        EXPECT_EQ(modeNumber(settings.NoPriority), c.mode) << testing::PrintToString(c.lines);
         EXPECT_EQ(settings.UseNamedRange, c.rangeType) << testing::PrintToString(c.lines);
     }
 }
@@ -402,13 +402,13 @@ TEST_F(DeckSettingsTest, OlderDecksChooseModeAndRangeByFlags) {
 TEST_F(DeckSettingsTest, DataFileWithoutSettingsReceivesThoseInMemory) {
     files(crlf({"[Kardomat]", "NumSeconds=7", "LastDayUsed=20240101", "Q&A 1 record line"}));
     settings.QOnly = 1;
-    settings.NoPriority = 2;
+    settings.NoPriority = StudyMode::PriorityList;
     settings.Resume = 1;
     settings.ExitBrowseQNumber = 4;
     const SettingsReadResult result = read();
     EXPECT_EQ(result.loadResult, DeckLoadResult::Ok);
     EXPECT_EQ(result.lastDayUsed, "20240101");
-    EXPECT_EQ(settings.NoPriority, 2);
+    EXPECT_EQ(settings.NoPriority, StudyMode::PriorityList);
     EXPECT_EQ(settings.QOnly, 0);
     EXPECT_EQ(settings.NumSeconds, 5);  // the settings in memory won
     EXPECT_EQ(settings.ExitBrowseQNumber, 4);
@@ -688,7 +688,8 @@ constexpr auto Valid = SettingsVerdict::Valid;
 constexpr auto Invalid = SettingsVerdict::Invalid;
 
 using Setup = std::function<void(DeckSettings&, AppSettings&)>;
-Setup set(int DeckSettings::*field, int value) {
+template <class Value>
+Setup set(Value DeckSettings::*field, Value value) {
     return [field, value](DeckSettings& s, AppSettings&) { s.*field = value; };
 }
 Setup both(Setup a, Setup b) {
@@ -823,16 +824,16 @@ std::vector<ValidationCase> validationCases(const std::string& existingFolder) {
              s.UnFrequency = 0; s.UseGraphicsDIR = 1; s.GraphicsDIR = missing; },
          Reading, Invalid, {{"Data Error", kSum}}},
         // Modes that pace themselves.
-        {"history with questions only", both(set(&S::NoPriority, 4), set(&S::QOnly, 1)), Dialog, Invalid,
+        {"history with questions only", both(set(&S::NoPriority, StudyMode::History), set(&S::QOnly, 1)), Dialog, Invalid,
          {{"Options Data Error", kQOnly}}},
-        {"Leitner with autopilot", both(set(&S::NoPriority, 5), set(&S::AutoPilot, 1)), Reading, Invalid,
+        {"Leitner with autopilot", both(set(&S::NoPriority, StudyMode::Leitner), set(&S::AutoPilot, 1)), Reading, Invalid,
          {{"Options Data Error", kAutoPilot}}},
-        {"history with both", [](S& s, AppSettings&) { s.NoPriority = 4; s.QOnly = 1; s.AutoPilot = 1; }, Dialog,
+        {"history with both", [](S& s, AppSettings&) { s.NoPriority = StudyMode::History; s.QOnly = 1; s.AutoPilot = 1; }, Dialog,
          Invalid, {{"Options Data Error", kQOnly}, {"Options Data Error", kAutoPilot}}},
-        {"range mode with both", [](S& s, AppSettings&) { s.NoPriority = 3; s.QOnly = 1; s.AutoPilot = 1; }, Dialog,
+        {"range mode with both", [](S& s, AppSettings&) { s.NoPriority = StudyMode::Range; s.QOnly = 1; s.AutoPilot = 1; }, Dialog,
          Valid, {}},
         {"modes not checked after a folder fault", [missing](S& s, AppSettings&) {
-             s.NoPriority = 4; s.QOnly = 1; s.UseCJDIR = 1; s.CJDIR = missing; },
+             s.NoPriority = StudyMode::History; s.QOnly = 1; s.UseCJDIR = 1; s.CJDIR = missing; },
          Reading, Invalid, {{"Options Data Error", kCJDir}}},
     };
 }
@@ -931,7 +932,7 @@ TEST(ApplyTestSettings, FixesTheStudySettingsAndTakesTheDisplayFromTheOptionsFil
                        &s.NoComment, &s.EnableC, &s.EnableJ, &s.AutoPilot, &s.UnlearnedRollover,
                        &s.STLearnedRollover, &s.LTLearnedRollover})
         *field = 1;
-    s.NoPriority = 5;
+    s.NoPriority = StudyMode::Leitner;
     s.NumSeconds = 9;
     s.Numerical = 0;
     s.Frequency = 20;
@@ -958,7 +959,7 @@ TEST(ApplyTestSettings, FixesTheStudySettingsAndTakesTheDisplayFromTheOptionsFil
                              &s.UnlearnedRollover, &s.STLearnedRollover, &s.LTLearnedRollover, &s.PromoMessage,
                              &s.EnableComments})
         EXPECT_EQ(*field, 0);
-    EXPECT_EQ(s.NoPriority, 1);
+    EXPECT_EQ(s.NoPriority, StudyMode::AllEqual);
     EXPECT_EQ(s.NumSeconds, 5);
     EXPECT_EQ(s.Numerical, 1);
     EXPECT_EQ(s.Frequency, 50);

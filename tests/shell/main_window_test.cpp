@@ -176,10 +176,10 @@ private slots:
         Shell s;
         s.main->openDeck(s.deck("Birds.KDS"));
         s.main->action(QStringLiteral("EditToggleBrowse"))->trigger();
-        QCOMPARE(s.program.settings.NoPriority, 6);
+        QCOMPARE(s.program.settings.NoPriority, StudyMode::Browse);
         QCOMPARE(s.main->studyWindows()->question()->panelName(), QStringLiteral("BR"));
         s.main->action(QStringLiteral("EditToggleBrowse"))->trigger();
-        QCOMPARE(s.program.settings.NoPriority, 1);
+        QCOMPARE(s.program.settings.NoPriority, StudyMode::AllEqual);
 
         s.main->action(QStringLiteral("CopyCurrentQAPair1"))->trigger();
         QVERIFY(s.ui.calls().back() == plainMessage("The Copy Pair Function Is Not Available In Kardomat"));

@@ -63,7 +63,7 @@ struct Scoring {
     Program program{ui, clock, Folders{dir.path() + "/prog/", dir.path() + "/sys/"}, dir.path() + "/kardomat.ini"};
 
     explicit Scoring(int mode = 4) {
-        program.settings.NoPriority = mode;
+        program.settings.NoPriority = studyModeOf(mode);
         program.deck.records.allocate(3);
         program.deck.pairCount = 3;
         for (int n = 1; n <= 3; ++n) {
@@ -528,7 +528,7 @@ struct OpenDeck {
         d.deckFolder = dir.path() + "/";
         EXPECT_TRUE(loadDeck(program));
         program.shell.deckOpen = true;
-        program.settings.NoPriority = 5;
+        program.settings.NoPriority = StudyMode::Leitner;
         program.settings.UseNamedRange = 2;
         program.currentPair = 2;
     }

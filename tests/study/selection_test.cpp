@@ -154,7 +154,7 @@ TEST(Shares, WeighEachPairByItsFrequency) {
     } cases[] = {{"10 of 100", 10, 50, 10}, {"10 of 100 at 90", 10, 90, 50}, {"all", 100, 50, 100}, {"none", 0, 50, 0}};
     for (const Case& c : cases) {
         Study s(100);
-        s.settings.NoPriority = 2;
+        s.settings.NoPriority = StudyMode::PriorityList;
         s.settings.Frequency = c.frequency;
         for (int n = 1; n <= c.onList; ++n) s.record(n).listFlags = kOnPriorityList;
         buildPools(s.program);
@@ -164,7 +164,7 @@ TEST(Shares, WeighEachPairByItsFrequency) {
 
     // Mode 4: 80/10/10 with 5 unlearned, 20 short-term and 75 long-term pairs.
     Study h(100);
-    h.settings.NoPriority = 4;
+    h.settings.NoPriority = StudyMode::History;
     for (int n = 6; n <= 25; ++n) h.record(n).category = LearningCategory::ShortTermLearned;
     for (int n = 26; n <= 100; ++n) h.record(n).category = LearningCategory::LongTermLearned;
     buildPools(h.program);
@@ -174,7 +174,7 @@ TEST(Shares, WeighEachPairByItsFrequency) {
 
     // Mode 3: a disabled pair outside the range does not count.
     Study r(4);
-    r.settings.NoPriority = 3;
+    r.settings.NoPriority = StudyMode::Range;
     r.settings.UseNamedRange = 2;
     r.settings.LowRange = r.settings.HighRange = 1;
     r.record(4).listFlags = kDisabled;
@@ -198,7 +198,7 @@ TEST(Pools, LeaveOutAskedAndDisabledPairsAndSortTheLeitnerPoolByReview) {
     buildPools(s.program);
     EXPECT_EQ(s.selection().wholePool, (std::vector<int>{1, 4, 5, 6}));
 
-    s.settings.NoPriority = 5;
+    s.settings.NoPriority = StudyMode::Leitner;
     s.settings.LeitnerAskBeforeDue = 1;
     const int reviews[][2] = {{20261201, 90000}, {0, 0},           {0, 0}, {20261130, 235959},
                               {20261201, 80000}, {20261201, 80000}};
@@ -223,7 +223,7 @@ TEST(RemainingInPass, CountsThePoolTheLargestFrequencyPointsAt) {
     };
     for (const Case& c : cases) {
         Study s(9);
-        s.settings.NoPriority = c.mode;
+        s.settings.NoPriority = studyModeOf(c.mode);
         s.settings.Frequency = c.frequency;
         s.settings.UnFrequency = c.un;
         s.settings.ShortFrequency = c.st;
@@ -294,7 +294,7 @@ TEST(SelectNext, AsksWithoutTheScoreOutsideModeOne) {
     for (int mode = 2; mode <= 5; ++mode) {
         for (const int numerical : {1, 0}) {
             Study s(6);
-            s.settings.NoPriority = mode;
+            s.settings.NoPriority = studyModeOf(mode);
             s.settings.Numerical = numerical;
             s.settings.OnePass = 1;
             s.settings.LeitnerAskBeforeDue = 1;
@@ -458,7 +458,7 @@ TEST(SelectNext, LastPairInRangeOffersARemedyTheThirdTime) {
 
 TEST(SelectNext, FrequencySettingsProblemShowsPairOne) {
     Study s(5);
-    s.settings.NoPriority = 4;
+    s.settings.NoPriority = StudyMode::History;
     s.settings.UnFrequency = 100;
     s.settings.ShortFrequency = 0;
     s.settings.LongFrequency = 0;
@@ -480,7 +480,7 @@ TEST(SelectNext, SinglePairPoolStaysAvailable) {
     // Mode 2, numerical: the list holds one pair, which comes back whenever
     // the draw points at the list, and stays unasked.
     Study s(4);
-    s.settings.NoPriority = 2;
+    s.settings.NoPriority = StudyMode::PriorityList;
     s.settings.Frequency = 90;
     s.record(3).listFlags = kOnPriorityList;
     s.start();
@@ -497,7 +497,7 @@ TEST(SelectNext, EndsAPassWhoseRefillsFindNothing) {
     // keep asking for new selections; the selection ends the pass instead
     // of running on.
     Study s(10);
-    s.settings.NoPriority = 3;
+    s.settings.NoPriority = StudyMode::Range;
     s.settings.Frequency = 5;
     s.settings.UseNamedRange = 4;
     s.settings.LowLeitner = s.settings.HighLeitner = 1;
@@ -525,7 +525,7 @@ TEST(SelectNext, RandomHistoryRefillsTheDrainedPoolTheDrawPointsAt) {
     std::map<int, int> results;
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         Study s(3, seed);
-        s.settings.NoPriority = 4;
+        s.settings.NoPriority = StudyMode::History;
         s.settings.Numerical = 0;
         s.settings.UnFrequency = 10;
         s.settings.ShortFrequency = 10;
@@ -599,7 +599,7 @@ TEST(SelectNextStatistics, PoolsComeUpAsOftenAsTheirShares) {
     constexpr int kSelections = 10000;
     for (const Case& c : cases) {
         Study s(100, 11);
-        s.settings.NoPriority = c.mode;
+        s.settings.NoPriority = studyModeOf(c.mode);
         s.settings.Numerical = c.numerical;
         s.settings.Frequency = c.mode == 2 ? 50 : 75;
         s.settings.UseNamedRange = c.mode == 3 ? 2 : 3;
@@ -640,15 +640,17 @@ namespace {
 bool usable(const Program& p, int n) { return p.settings.IncludeDisabled == 1 || !p.deck.records.record(n).disabled(); }
 
 // Pairs the mode may ask at all: usable and (except in mode 3) in the range.
-bool eligible(const Program& p, int n) { return usable(p, n) && (p.settings.NoPriority == 3 || pairInRange(p, n)); }
+bool eligible(const Program& p, int n) {
+    return usable(p, n) && (p.settings.NoPriority == StudyMode::Range || pairInRange(p, n));
+}
 
 // The key of the group (pool) a pair is drawn from.
 int groupOf(const Program& p, int n) {
     const PairStudyRecord& r = p.deck.records.record(n);
     switch (p.settings.NoPriority) {
-        case 2: return r.onPriorityList() ? 1 : 0;
-        case 3: return pairInRange(p, n) ? 1 : 0;
-        case 4: return int(r.category);
+        case StudyMode::PriorityList: return r.onPriorityList() ? 1 : 0;
+        case StudyMode::Range: return pairInRange(p, n) ? 1 : 0;
+        case StudyMode::History: return int(r.category);
         default: return 0;
     }
 }
@@ -676,7 +678,7 @@ void studyRandomDeck(std::uint64_t seed) {
     Study s(pairs, seed);
     Program& p = s.program;
     DeckSettings& st = s.settings;
-    st.NoPriority = pick(1, 5);
+    st.NoPriority = studyModeOf(pick(1, 5));
     st.Numerical = pick(0, 1);
     st.Reverse = pick(0, 1);
     st.IncludeDisabled = chance(20) ? 1 : 0;
@@ -703,7 +705,7 @@ void studyRandomDeck(std::uint64_t seed) {
     }
     if (chance(80)) p.deck.selectedCategories = {chance(50) ? "VERBS" : "nouns"};
     s.ui.answerEveryQuestion(MessageResult::Yes);
-    const std::string context = "seed " + std::to_string(seed) + " mode " + std::to_string(st.NoPriority) +
+    const std::string context = "seed " + std::to_string(seed) + " mode " + std::to_string(modeNumber(st.NoPriority)) +
                                 " numerical " + std::to_string(st.Numerical) + " range " +
                                 std::to_string(st.UseNamedRange) + " pairs " + std::to_string(pairs);
 
@@ -744,7 +746,7 @@ void studyRandomDeck(std::uint64_t seed) {
             EXPECT_TRUE(usable(p, pair)) << context << " step " << step << ": disabled pair " << pair;
             EXPECT_TRUE(eligible(p, pair)) << context << " step " << step << ": pair " << pair << " outside the range";
         }
-        if (st.NoPriority == 5 && !warned) {
+        if (st.NoPriority == StudyMode::Leitner && !warned) {
             EXPECT_TRUE(st.LeitnerAskBeforeDue == 1 || isDue(p, pair)) << context << ": pair " << pair << " not due";
         }
 

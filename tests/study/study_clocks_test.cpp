@@ -27,7 +27,7 @@ std::vector<int> actingTicks(QuestionClock& clock, const DeckSettings& s, bool a
 
 DeckSettings timeLimit(int mode, int seconds, int countdown) {
     DeckSettings s;
-    s.NoPriority = mode;
+    s.NoPriority = studyModeOf(mode);
     s.UseTimer = 1;
     s.NumSeconds = seconds;
     s.ShowCountdown = countdown;
@@ -81,7 +81,7 @@ TEST(QuestionClock, AutopilotShowsTheAnswerAfterAutoQTimeInModesOneToThree) {
             << "mode " << mode;
     }
     DeckSettings leitner;
-    leitner.NoPriority = 5;
+    leitner.NoPriority = StudyMode::Leitner;
     leitner.AutoQTime = 3;
     QuestionClock clock;
     EXPECT_TRUE(actingTicks(clock, leitner, true, kFastSpeedDefault, 8, Action::ShowAnswer).empty());
@@ -89,7 +89,7 @@ TEST(QuestionClock, AutopilotShowsTheAnswerAfterAutoQTimeInModesOneToThree) {
 
 TEST(QuestionClock, FastTimedModeMovesOnEvery210LessSpeedTicks) {
     DeckSettings s;
-    s.NoPriority = 7;
+    s.NoPriority = StudyMode::FastTimed;
     s.UseTimer = 1;  // no time limit in mode 7
     struct Case {
         int speed;
@@ -112,7 +112,7 @@ TEST(QuestionClock, FastTimedModeMovesOnEvery210LessSpeedTicks) {
 
 TEST(QuestionClock, FastTimedModeFollowsTheSpeedBarMovedMidPair) {
     DeckSettings s;
-    s.NoPriority = 7;
+    s.NoPriority = StudyMode::FastTimed;
     QuestionClock clock;
     EXPECT_TRUE(actingTicks(clock, s, false, kFastSpeedMin, 150, Action::NextFastPair).empty());
     // Moved to the fastest position: the count is already past 10.
@@ -174,11 +174,11 @@ TEST(AnswerClock, AutopilotHidesOnTheTickAfterAutoATimeWithButtonsOnEvenTicks) {
     EXPECT_EQ(five.buttons, (std::vector<bool>{false, true, false, true, false, true}));
 
     s.AutoATime = 2;
-    s.NoPriority = 3;
+    s.NoPriority = StudyMode::Range;
     EXPECT_EQ(run(s, true, false, false, 10).hiddenAt, 3);
 
     // Mode 4 has no autopilot: the answer waits with its picture.
-    s.NoPriority = 4;
+    s.NoPriority = StudyMode::History;
     s.ContinueOnCorrect = 0;
     const AnswerTicks history = run(s, true, true, false, 10);
     EXPECT_EQ(history.hiddenAt, 0);

@@ -23,7 +23,7 @@ struct Windows {
     Program program{ui, clock, Folders{dir.path() + "/prog/", dir.path() + "/sys/"}, dir.path() + "/kardomat.ini"};
 
     explicit Windows(int mode = 1) {
-        program.settings.NoPriority = mode;
+        program.settings.NoPriority = studyModeOf(mode);
         program.deck.openedPath = "/home/ana/decks/Spanish.kds";
         program.deck.sourcePath = program.deck.openedPath;
         program.deck.pairCount = 3;
@@ -63,7 +63,7 @@ TEST(Captions, FollowTheModePreviewAndTestDecks) {
     };
     Windows w;
     for (int mode = 1; mode <= 7; ++mode) {
-        w.program.settings.NoPriority = mode;
+        w.program.settings.NoPriority = studyModeOf(mode);
         const std::string& text = modes[std::size_t(mode - 1)];
         EXPECT_EQ(studyWindowCaption(w.program, StudyWindow::Question, false), "Question - " + text + "SPANISH.KDS");
         EXPECT_EQ(studyWindowCaption(w.program, StudyWindow::Answer, false), "Answer - " + text + "SPANISH.KDS");
@@ -72,7 +72,7 @@ TEST(Captions, FollowTheModePreviewAndTestDecks) {
               "Question - Preview From Editor - SPANISH.KDS");
     EXPECT_EQ(studyWindowCaption(w.program, StudyWindow::Answer, true), "Answer - Preview From Editor - SPANISH.KDS");
 
-    w.program.settings.NoPriority = 2;
+    w.program.settings.NoPriority = StudyMode::PriorityList;
     w.program.deck.openedPath = "/t/Quiz.KDT";
     w.program.shell.deckKind = DeckKind::Test;
     EXPECT_EQ(studyWindowCaption(w.program, StudyWindow::Question, false), "Test - QUIZ.KDT");
@@ -142,7 +142,7 @@ TEST(StatusFields, CategoryNumberLeftAndBox) {
     // A pair the records do not hold yet: no box, and nothing read out of range.
     EXPECT_EQ(w.status(99).box, "");
 
-    w.program.settings.NoPriority = 1;
+    w.program.settings.NoPriority = StudyMode::AllEqual;
     EXPECT_FALSE(w.status().showBox);
 }
 

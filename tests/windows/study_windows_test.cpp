@@ -54,7 +54,7 @@ struct Study {
     }
     // Opens `deck` (a file below the folder) in study mode `mode`.
     void open(const std::string& deck, int mode = 1) {
-        program.settings.NoPriority = mode;
+        program.settings.NoPriority = studyModeOf(mode);
         main = std::make_unique<MainWindow>(&program);
         main->openDeck(dir.file(deck));
     }
@@ -309,12 +309,12 @@ private slots:
         QCOMPARE(s.record(5).correctTotal + s.record(5).incorrectTotal, 0);
 
         // The browse toggle goes back to the mode browsing began in.
-        s.program.settings.PriorityFromBrowse = 1;
+        s.program.settings.PriorityFromBrowse = StudyMode::AllEqual;
         s.w().toggleBrowse();
-        QCOMPARE(s.program.settings.NoPriority, 1);
+        QCOMPARE(s.program.settings.NoPriority, StudyMode::AllEqual);
         QCOMPARE(s.q().panelName(), QStringLiteral("DE"));
         s.click(s.q().browseToggle());
-        QCOMPARE(s.program.settings.NoPriority, 6);
+        QCOMPARE(s.program.settings.NoPriority, StudyMode::Browse);
         QCOMPARE(s.q().panelName(), QStringLiteral("BR"));
     }
 
