@@ -48,7 +48,9 @@ void ProfileFile::ensureLoaded() const {
     const std::string& b = *bytes;
     lines_.reserve(std::size_t(std::count(b.begin(), b.end(), '\n')) + 1);
     bool endingSeen = false;
-    std::size_t start = 0;
+    // A byte-order mark that a text editor put in front would hide the first
+    // section: it is read past, and a rewrite leaves it out.
+    std::size_t start = b.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (start < b.size()) {
         std::size_t end = start;
         while (end < b.size() && b[end] != '\n' && b[end] != '\r') ++end;

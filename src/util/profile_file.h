@@ -2,7 +2,9 @@
 // Profile (INI) files: sectioned key=value text, as the settings files, the
 // deck data file and the records files are written.
 //
-// Reading: section and key names match without regard to letter case and with
+// Reading: a UTF-8 byte-order mark at the start of the file is skipped (and
+// left out when the file is rewritten). Section and key names match without
+// regard to letter case and with
 // surrounding blanks ignored; the first of several equal keys wins; a value is
 // read with leading and trailing blanks ignored. Lines that are not keys
 // (comments, garbage, the study-record lines after the settings) are never

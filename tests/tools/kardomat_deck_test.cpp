@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ctime>
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,8 +21,10 @@ struct ToolRun {
     std::string out, err;
 };
 
-// Runs the tool with `args`, its output caught in files of `dir`.
-ToolRun runTool(const TempDir& dir, const std::vector<std::string>& args, const std::string& input = "") {
+// Runs the tool with `args`, its output caught in files of `dir`; in the
+// folder `cwd` when one is given.
+ToolRun runTool(const TempDir& dir, const std::vector<std::string>& args, const std::string& input = "",
+                const std::string& cwd = "") {
     std::vector<std::string> all{KARDOMAT_DECK_TOOL};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -35,6 +40,7 @@ ToolRun runTool(const TempDir& dir, const std::vector<std::string>& args, const 
         ::dup2(i, 0);
         ::dup2(o, 1);
         ::dup2(e, 2);
+        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -53,6 +59,31 @@ std::vector<std::string> lines(const std::string& text) {
 
 std::string fixture(const std::string& name) {
     return readWholeFile(std::string(KARDOMAT_FIXTURES) + "/" + name).value();
+}
+
+// Today as the tool sees it, YYYYMMDD.
+std::string today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char text[9];
+    std::strftime(text, sizeof text, "%Y%m%d", &local);
+    return text;
+}
+
+// A study-record line: reviewed on `date` at 12:00, in `box`, with
+// `correctTotal` right answers and the pair id `id`.
+std::string recordLine(int pair, const std::string& date, int box, int correctTotal, const std::string& id) {
+    char fields[59];
+    std::snprintf(fields, sizeof fields, "%8s 0%1d%4d 0 0000120000%8s120000%8s       0", date.c_str(), box,
+                  correctTotal, date.c_str(), id.c_str());
+    return "Q&A" + std::to_string(pair) + "=" + fields;
+}
+
+// The part of a data file from its first record line on.
+std::string recordsOf(const std::string& data) {
+    const auto at = data.find("Q&A1=");
+    return at == std::string::npos ? std::string() : data.substr(at);
 }
 
 }  // namespace
@@ -205,4 +236,109 @@ TEST(KardomatDeckTool, StudiesADeckFromScriptedInput) {
     EXPECT_EQ(line(4).substr(8, 2), " 1");
     EXPECT_EQ(line(5).substr(8, 2), " 1");
     EXPECT_EQ(line(6).substr(15, 2), " 1");
+}
+
+TEST(KardomatDeckTool, KeepsTheRecordsOfStudyingWithoutAStudentId) {
+    TempDir dir;
+    ::setenv("KARDOMAT_SYSTEM_DIR", dir.file("system").c_str(), 1);
+    const std::string deck = dir.write("CAPITALS.KDS", fixture("capitals.KDS"));
+    std::string records;
+    for (int n = 1; n <= 5; ++n)
+        records += recordLine(n, "20261201", 3, n == 1 ? 42 : 0, std::to_string(11111110 + n)) + "\r\n";
+    dir.write("CAPITALS.KDD", "[Kardomat]\r\nNoPriority=  1\r\nLastDayUsed=20261201\r\n" + records);
+
+    const ToolRun student = runTool(dir, {"touch", "--student", "ABCD", deck});
+    ASSERT_EQ(student.exitCode, 0) << student.err;
+    EXPECT_NE(dir.read("CAPITALSABCD.KDD").find("\r\nQ&A5="), std::string::npos);
+    const std::string shared = dir.read("CAPITALS.KDD");
+    EXPECT_EQ(recordsOf(shared), records);
+    EXPECT_NE(shared.find("\r\nLastDayUsed=20261201\r\n"), std::string::npos) << "the day those records were used";
+
+    // Studied without an ID again, pair 1 still has its 42 right answers.
+    const ToolRun dump = runTool(dir, {"dump", deck});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_NE(lines(dump.out)[2].find("\"correctTotal\":42,"), std::string::npos) << lines(dump.out)[2];
+    ::unsetenv("KARDOMAT_SYSTEM_DIR");
+}
+
+TEST(KardomatDeckTool, ReadsADataFileSavedWithAByteOrderMark) {
+    TempDir dir;
+    ::setenv("KARDOMAT_SYSTEM_DIR", dir.file("system").c_str(), 1);
+    const std::string deck = dir.write("CAPITALS.KDS", fixture("capitals.KDS"));
+    std::string records;
+    for (int n = 1; n <= 5; ++n) records += recordLine(n, "20261201", n == 2 ? 5 : 1, n == 2 ? 155 : 0, "22222222") + "\r\n";
+    dir.write("CAPITALS.KDD", "\xEF\xBB\xBF[Kardomat]\r\nNoPriority=  5\r\nLeitnerBoxes=  5\r\nLastDayUsed=20261201\r\n" +
+                                  records);
+
+    const ToolRun run = runTool(dir, {"touch", deck});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string data = dir.read("CAPITALS.KDD");
+    EXPECT_EQ(data.rfind("[Kardomat]\r\nCenter=  0\r\n", 0), 0u) << "rewritten without the mark";
+    EXPECT_NE(data.find("\r\nNoPriority=  5\r\n"), std::string::npos);
+    const std::string pair2 = data.substr(data.find("\r\nQ&A2=") + 7, 58);
+    EXPECT_EQ(pair2.substr(10, 1), "5");     // box
+    EXPECT_EQ(pair2.substr(11, 4), " 155");  // right answers
+    ::unsetenv("KARDOMAT_SYSTEM_DIR");
+}
+
+TEST(KardomatDeckTool, DumpAndTouchTakeAnEmptyModeKeyAsNoSettings) {
+    TempDir dir;
+    ::setenv("KARDOMAT_SYSTEM_DIR", dir.file("system").c_str(), 1);
+    const std::string deck = dir.write("CAPITALS.KDS", fixture("capitals.KDS"));
+    std::string records;
+    for (int n = 1; n <= 5; ++n) records += recordLine(n, "20261201", 4, 42, "33333333") + "\r\n";
+    dir.write("CAPITALS.KDD", "[Kardomat]\r\nNoPriority=\r\n" + records);
+
+    // Without settings every record starts afresh: dump shows what touch then writes.
+    const ToolRun dump = runTool(dir, {"dump", deck});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_NE(lines(dump.out)[2].find("\"correctTotal\":0,"), std::string::npos) << lines(dump.out)[2];
+    EXPECT_NE(lines(dump.out)[2].find("\"leitnerBox\":1,"), std::string::npos);
+    ASSERT_EQ(runTool(dir, {"touch", deck}).exitCode, 0);
+    const std::string pair1 = dir.read("CAPITALS.KDD").substr(dir.read("CAPITALS.KDD").find("\r\nQ&A1=") + 7, 58);
+    EXPECT_EQ(pair1.substr(10, 5), "1   0");  // box 1, no right answers
+    ::unsetenv("KARDOMAT_SYSTEM_DIR");
+}
+
+TEST(KardomatDeckTool, EveryCommandFindsABareDeckNameInTheCurrentFolder) {
+    TempDir dir;
+    ::setenv("KARDOMAT_SYSTEM_DIR", dir.file("system").c_str(), 1);
+    dir.write("CAPITALS.KDS", fixture("capitals.KDS"));
+    const ToolRun dump = runTool(dir, {"dump", "CAPITALS.KDS"}, "", dir.path());
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    const ToolRun touch = runTool(dir, {"touch", "CAPITALS.KDS"}, "", dir.path());
+    EXPECT_EQ(touch.exitCode, 0) << touch.err;
+    EXPECT_EQ(touch.out.rfind("./CAPITALS.KDS: 5 pairs;", 0), 0u) << touch.out;
+    EXPECT_TRUE(fileExists(dir.file("CAPITALS.KDD")));
+    ::unsetenv("KARDOMAT_SYSTEM_DIR");
+}
+
+TEST(KardomatDeckTool, DumpPrintsTheLoadResultItExitsWith) {
+    TempDir dir;
+    for (const char* name : {"PACKED.KDZ", "EXAM.KDT"}) {
+        const std::string deck = dir.write(name, "not yet readable");
+        const ToolRun run = runTool(dir, {"dump", deck});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("An Error Occurred Opening " + deck), std::string::npos) << run.err;
+        EXPECT_NE(run.out.find("\"loadResult\":\"NotOpened\""), std::string::npos) << run.out;
+    }
+}
+
+TEST(KardomatDeckTool, StudySaysSoWhenTheFirstQuestionClosesTheDeck) {
+    TempDir dir;
+    ::setenv("KARDOMAT_SYSTEM_DIR", dir.file("system").c_str(), 1);
+    const std::string deck = dir.write("CAPITALS.KDS", fixture("capitals.KDS"));
+    // Leitner boxes with nothing due: every pair sits in box 2, reviewed today.
+    std::string records;
+    for (int n = 1; n <= 5; ++n) records += recordLine(n, today(), 2, 7, "44444444") + "\r\n";
+    dir.write("CAPITALS.KDD", "[Kardomat]\r\nNoPriority=  5\r\nLastDayUsed=" + today() + "\r\n" + records);
+
+    const ToolRun run = runTool(dir, {"study", deck}, "");
+    ::unsetenv("KARDOMAT_SYSTEM_DIR");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("Leitner Pair Status"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Deck closed; study records written."), std::string::npos) << run.out;
+    const std::string data = dir.read("CAPITALS.KDD");
+    EXPECT_EQ(data.rfind("[Kardomat]\r\nCenter=  0\r\n", 0), 0u) << "written at the close";
+    EXPECT_NE(data.find("\r\nNoPriority=  5\r\n"), std::string::npos);
 }

@@ -81,6 +81,16 @@ TEST(ProfileFile, ReadsLfCrLfAndCrOnlyFilesAlike) {
     }
 }
 
+TEST(ProfileFile, AByteOrderMarkDoesNotHideTheFirstSection) {
+    TempDir dir;
+    ProfileFile f(dir.write("s.ini", "\xEF\xBB\xBF[Kardomat]\r\nNoPriority=5\r\nQ&A1=x\r\n"));
+    EXPECT_TRUE(f.hasKey("Kardomat", "NoPriority"));
+    EXPECT_EQ(f.readInt("Kardomat", "NoPriority", 8), 5);
+    f.writeInt("Kardomat", "Resume", 1);
+    ASSERT_TRUE(f.flush());
+    EXPECT_EQ(dir.read("s.ini"), "[Kardomat]\r\nNoPriority=5\r\nResume=1\r\nQ&A1=x\r\n");
+}
+
 TEST(ProfileFile, ChangesOnlyTheLineOfTheKeyWritten) {
     TempDir dir;
     const std::string path = dir.write("deck.KDD", kSample);
