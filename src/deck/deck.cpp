@@ -28,7 +28,7 @@ PairAccess pairAccess(Deck& deck, UserInterface& ui) {
 SettingsContext deckSettingsContext(Deck& deck, SettingsScope& scope, UserInterface& ui, ProfileFile& dataFile,
                                     const ProfileFile* recordsFile, DeckKind kind, int currentPair,
                                     bool reopenCycle) {
-    SettingsContext ctx{dataFile,           recordsFile,     scope.appFile, scope.app, ui, deck.selectedCategories,
+    SettingsContext ctx{dataFile, recordsFile, scope.appFile, scope.app, ui, deck.selectedCategories,
                         scope.rollovers, scope.derived, {}};
     ctx.pairs = pairAccess(deck, ui);
     ctx.readOnly = deck.readOnly;

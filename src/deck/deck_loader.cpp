@@ -1,8 +1,8 @@
 #include "deck/deck_loader.h"
 
+#include "deck/deck_writer.h"
 #include "deck/source_lines.h"
 #include "deck/tags.h"
-#include "deck/deck_writer.h"
 #include "util/atomic_file.h"
 #include "util/encoding.h"
 #include "util/folders.h"
@@ -10,8 +10,6 @@
 #include "util/text.h"
 
 #include <algorithm>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -79,9 +77,9 @@ void reportPairTooLong(UserInterface& ui, int twoKLimit, bool smallMode, int pai
     const std::string n = std::to_string(pairNumber);
     if (!smallMode && twoKLimit == 0) {
         ui.showMessage("Cannot Load This File. Q&&A Pair " + n +
-                         " Exceeds The Maximum Total Character Limit Of 8200 Characters.  This Pair Was Probably "
-                         "Constructed Outside The Kardomat Editor.  It Must Be Reduced Below The 8200 Character "
-                         "Limit Before The File Can Be Opened.");
+                       " Exceeds The Maximum Total Character Limit Of 8200 Characters.  This Pair Was Probably "
+                       "Constructed Outside The Kardomat Editor.  It Must Be Reduced Below The 8200 Character "
+                       "Limit Before The File Can Be Opened.");
         return;
     }
     const bool raise = ui.confirm(
@@ -97,8 +95,8 @@ void reportPairTooLong(UserInterface& ui, int twoKLimit, bool smallMode, int pai
             "This File To See If It Will Fit Within The New Limits.");
     } else {
         ui.showMessage("The Q&&A Pair " + n +
-                         " Exceeds The Currently-set Character Limit Of 2000 Characters.  It Must Be Reduced Below "
-                         "The 2000 Character Limit Before The File Can Be Opened.");
+                       " Exceeds The Currently-set Character Limit Of 2000 Characters.  It Must Be Reduced Below "
+                       "The 2000 Character Limit Before The File Can Be Opened.");
     }
 }
 
@@ -187,7 +185,8 @@ bool loadDeck(Deck& deck, SettingsScope& scope, const DeckLoadRequest& request, 
     const std::size_t slotSize = PairStore::slotSizeOf(mode);
     const std::size_t room = sourceText.size() + kPairSeparator.size() * std::size_t(deck.pairCount) +
                              std::size_t(kSpareSlots) * slotSize;
-    deck.pairStore = std::make_unique<PairStore>(mode, deck.capacity, std::min(room, std::size_t(deck.capacity) * slotSize));
+    deck.pairStore =
+        std::make_unique<PairStore>(mode, deck.capacity, std::min(room, std::size_t(deck.capacity) * slotSize));
 
     // Second pass: the pair texts and categories.
     {
