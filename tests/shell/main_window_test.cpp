@@ -177,7 +177,7 @@ private slots:
         s.main->openDeck(s.deck("Birds.KDS"));
         s.main->action(QStringLiteral("EditToggleBrowse"))->trigger();
         QCOMPARE(s.program.settings.NoPriority, StudyMode::Browse);
-        QCOMPARE(s.main->studyWindows()->question()->panelName(), QStringLiteral("BR"));
+        QCOMPARE(s.main->studyWindows()->question()->panel(), QuestionPanel::Browse);
         s.main->action(QStringLiteral("EditToggleBrowse"))->trigger();
         QCOMPARE(s.program.settings.NoPriority, StudyMode::AllEqual);
 
