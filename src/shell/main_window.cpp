@@ -68,7 +68,7 @@ MainWindow::MainWindow(Program* program, QWidget* parent) : QMainWindow(parent),
         p_->view = this;
         study_ = std::make_unique<StudyWindows>(*p_);
         study_->closeDeck = [this] { closeDeckCommand(); };
-        study_->enableExitDeck = [this](bool on) { action("FileExitQA")->setEnabled(on); };
+        study_->enableExitDeck = [this](bool on) { action("exitDeckAction")->setEnabled(on); };
         // The main menu's shortcuts act from the study windows too.
         for (QWidget* window : {static_cast<QWidget*>(study_->question()), static_cast<QWidget*>(study_->answer())})
             for (const auto& [name, item] : actions_) window->addAction(item);
@@ -118,115 +118,115 @@ void MainWindow::buildMenus() {
         return m;
     };
 
-    QMenu* file = addMenu("File1", QStringLiteral("&File"));
-    connect(addItem(file, "FileNew", QStringLiteral("&New...")), &QAction::triggered, this, &MainWindow::fileNew);
-    connect(addItem(file, "FileOpen", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
+    QMenu* file = addMenu("fileMenu", QStringLiteral("&File"));
+    connect(addItem(file, "newDeckAction", QStringLiteral("&New...")), &QAction::triggered, this, &MainWindow::fileNew);
+    connect(addItem(file, "openDeckAction", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
             &QAction::triggered, this, &MainWindow::fileOpen);
     // The editor comes with its own window; until then its entries are disabled.
-    addItem(file, "FileOpenInEditor", QStringLiteral("Open In &Editor..."))->setProperty("later", true);
-    connect(addItem(file, "FileSaveAs", QStringLiteral("Save &As...")), &QAction::triggered, this, &MainWindow::fileSaveAs);
-    addItem(file, "FileStatistics", QStringLiteral("&File Statistics"))->setProperty("later", true);
-    connect(addItem(file, "FileExitQA", QStringLiteral("Exit This &Q&&A File"), QKeySequence(Qt::CTRL | Qt::Key_Q)),
+    addItem(file, "openInEditorAction", QStringLiteral("Open In &Editor..."))->setProperty("later", true);
+    connect(addItem(file, "saveAsAction", QStringLiteral("Save &As...")), &QAction::triggered, this, &MainWindow::fileSaveAs);
+    addItem(file, "statisticsAction", QStringLiteral("&File Statistics"))->setProperty("later", true);
+    connect(addItem(file, "exitDeckAction", QStringLiteral("Exit This &Q&&A File"), QKeySequence(Qt::CTRL | Qt::Key_Q)),
             &QAction::triggered, this, &MainWindow::closeDeckCommand);
-    file->addSeparator()->setObjectName(QStringLiteral("RecentSeparatorTop"));
+    file->addSeparator()->setObjectName(QStringLiteral("recentFilesTopSeparator"));
     for (int slot = 1; slot <= RecentFileList::kSlots; ++slot) {
-        const QByteArray name = "UsedFile" + QByteArray::number(slot);
+        const QByteArray name = "recentFile" + QByteArray::number(slot) + "Action";
         connect(addItem(file, name.constData(), QStringLiteral("&%1").arg(slot)), &QAction::triggered, this,
                 [this, slot] { chooseRecent(slot); });
     }
-    connect(addItem(file, "ClearUsedFile", QStringLiteral("Clear Used File List")), &QAction::triggered, this,
+    connect(addItem(file, "clearRecentFilesAction", QStringLiteral("Clear Used File List")), &QAction::triggered, this,
             &MainWindow::clearRecent);
-    file->addSeparator()->setObjectName(QStringLiteral("RecentSeparatorBottom"));
-    connect(addItem(file, "FileExit", QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);
+    file->addSeparator()->setObjectName(QStringLiteral("recentFilesBottomSeparator"));
+    connect(addItem(file, "exitProgramAction", QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);
 
-    QMenu* edit = addMenu("Edit1", QStringLiteral("&Edit"));
+    QMenu* edit = addMenu("editMenu", QStringLiteral("&Edit"));
     for (const auto& [name, caption, key] : std::initializer_list<std::tuple<const char*, const char*, QKeySequence>>{
-             {"EditCopyQ", "Copy &Question To Clipboard", {}},
-             {"EditCopyA", "Copy &Answer To Clipboard", {}},
-             {"EditCopyBoth", "Copy &Both Question && Answer To Clipboard", {}},
-             {"EditFileInKM", "&Open Current Q&&A File In Kardomat Editor...", QKeySequence(Qt::CTRL | Qt::Key_E)},
-             {"EditFile", "Open Current Q&&A File In &NotePad...", QKeySequence(Qt::CTRL | Qt::Key_T)},
-             {"EditCurrentPair", "&Edit Current Q&&A Pair...", QKeySequence(Qt::CTRL | Qt::Key_A)},
-             {"DeleteCurrentPair", "&Delete Current Q&&A Pair", {}},
-             {"InsertNewPair", "&Insert New Q&&A Pair...", QKeySequence(Qt::CTRL | Qt::Key_I)},
-             {"AddPairAtEnd", "Add New Q&&A &Pair At End Of Deck...", QKeySequence(Qt::CTRL | Qt::Key_L)}})
+             {"copyQuestionAction", "Copy &Question To Clipboard", {}},
+             {"copyAnswerAction", "Copy &Answer To Clipboard", {}},
+             {"copyBothAction", "Copy &Both Question && Answer To Clipboard", {}},
+             {"editDeckAction", "&Open Current Q&&A File In Kardomat Editor...", QKeySequence(Qt::CTRL | Qt::Key_E)},
+             {"editDeckAsTextAction", "Open Current Q&&A File In &NotePad...", QKeySequence(Qt::CTRL | Qt::Key_T)},
+             {"editPairAction", "&Edit Current Q&&A Pair...", QKeySequence(Qt::CTRL | Qt::Key_A)},
+             {"deletePairAction", "&Delete Current Q&&A Pair", {}},
+             {"insertPairAction", "&Insert New Q&&A Pair...", QKeySequence(Qt::CTRL | Qt::Key_I)},
+             {"addPairAtEndAction", "Add New Q&&A &Pair At End Of Deck...", QKeySequence(Qt::CTRL | Qt::Key_L)}})
         addItem(edit, name, QString::fromLatin1(caption), key)->setProperty("later", true);
-    connect(addItem(edit, "GoToPair", QStringLiteral("&GoTo Pair..."), QKeySequence(Qt::CTRL | Qt::Key_G)),
+    connect(addItem(edit, "goToPairAction", QStringLiteral("&GoTo Pair..."), QKeySequence(Qt::CTRL | Qt::Key_G)),
             &QAction::triggered, this, &MainWindow::goToPair);
 
     // Hidden commands: not in any menu, their shortcuts act while a deck is open.
-    connect(addItem(nullptr, "EditToggleBrowse", QStringLiteral("&Toggle Browse Mode"), QKeySequence(Qt::CTRL | Qt::Key_B)),
+    connect(addItem(nullptr, "toggleBrowseAction", QStringLiteral("&Toggle Browse Mode"), QKeySequence(Qt::CTRL | Qt::Key_B)),
             &QAction::triggered, this, [this] {
                 if (study_ && p_->shell.deckOpen) study_->toggleBrowse();
             });
-    connect(addItem(nullptr, "ShowMyAnswer1", QStringLiteral("&Show My Answer"), QKeySequence(Qt::CTRL | Qt::Key_S)),
+    connect(addItem(nullptr, "showMyAnswerAction", QStringLiteral("&Show My Answer"), QKeySequence(Qt::CTRL | Qt::Key_S)),
             &QAction::triggered, this, [this] {
                 if (study_ && study_->answer()->isVisible() && study_->answer()->myAnswerButton()->isEnabled())
                     study_->answer()->myAnswerButton()->click();
             });
-    connect(addItem(nullptr, "ClickHorCButton", QStringLiteral("Click &Hint or Comment Button"),
+    connect(addItem(nullptr, "hintOrCommentAction", QStringLiteral("Click &Hint or Comment Button"),
                     QKeySequence(Qt::CTRL | Qt::Key_H)),
             &QAction::triggered, this, &MainWindow::clickHintOrComment);
-    connect(addItem(nullptr, "ResetCurrentStats1", QStringLiteral("&Reset Current Stats... "),
+    connect(addItem(nullptr, "resetStatsAction", QStringLiteral("&Reset Current Stats... "),
                     QKeySequence(Qt::CTRL | Qt::Key_R)),
             &QAction::triggered, this, &MainWindow::resetStats);
     for (const auto& [name, caption, key] : std::initializer_list<std::tuple<const char*, const char*, QKeySequence>>{
-             {"ENextPair", "Move To Next Pair In Editor", QKeySequence(Qt::CTRL | Qt::Key_N)},
-             {"EPreviousPair", "Move To Previous Pair In Editor", QKeySequence(Qt::CTRL | Qt::Key_P)},
-             {"MoveToMemo", "&Move To Memo", QKeySequence(Qt::CTRL | Qt::Key_M)}})
+             {"editorNextPairAction", "Move To Next Pair In Editor", QKeySequence(Qt::CTRL | Qt::Key_N)},
+             {"editorPreviousPairAction", "Move To Previous Pair In Editor", QKeySequence(Qt::CTRL | Qt::Key_P)},
+             {"moveToMemoAction", "&Move To Memo", QKeySequence(Qt::CTRL | Qt::Key_M)}})
         addItem(nullptr, name, QString::fromLatin1(caption), key)->setEnabled(false);
     // The pair copy command is not offered; its shortcut says so.
-    connect(addItem(nullptr, "CopyCurrentQAPair1", QStringLiteral("&Copy Current Q&&A Pair..."),
+    connect(addItem(nullptr, "copyPairAction", QStringLiteral("&Copy Current Q&&A Pair..."),
                     QKeySequence(Qt::CTRL | Qt::Key_D)),
             &QAction::triggered, this, [this] {
                 if (p_) p_->ui.showMessage("The Copy Pair Function Is Not Available In Kardomat");
             });
 
-    QMenu* options = addMenu("OptionsMenu", QStringLiteral("&Options"));
-    addItem(options, "Options1", QStringLiteral("&Options"))->setProperty("later", true);
+    QMenu* options = addMenu("optionsMenu", QStringLiteral("&Options"));
+    addItem(options, "optionsAction", QStringLiteral("&Options"))->setProperty("later", true);
 
-    QMenu* demos = addMenu("Demo1", QStringLiteral("&Demos"));
-    connect(addItem(demos, "DemoQuickTour", QStringLiteral("Quick Tour...")), &QAction::triggered, this, [this] {
+    QMenu* demos = addMenu("demosMenu", QStringLiteral("&Demos"));
+    connect(addItem(demos, "quickTourAction", QStringLiteral("Quick Tour...")), &QAction::triggered, this, [this] {
         openDemo(QStringLiteral("Examples/Quick Tour.KDZ"),
                  QStringLiteral("The opening screen of the Quick Tour plays a brief \"fanfare\" .wav audio file. Please "
                                 "adjust your computer's sound level so that no one is startled when this occurs."),
                  false);
     });
-    connect(addItem(demos, "DemoMultiplicationTable", QStringLiteral("Multiplication Table Example...")),
+    connect(addItem(demos, "multiplicationDemoAction", QStringLiteral("Multiplication Table Example...")),
             &QAction::triggered, this, [this] { openDemo(QStringLiteral("Examples/Multiplication.KDS"), {}, false); });
-    connect(addItem(demos, "DemoStateCapitals", QStringLiteral("World Capitals Example...")), &QAction::triggered,
+    connect(addItem(demos, "worldCapitalsDemoAction", QStringLiteral("World Capitals Example...")), &QAction::triggered,
             this, [this] { openDemo(QStringLiteral("Examples/WorldCapitals.KDS"), {}, false); });
-    connect(addItem(demos, "DemoSpanishVocabulary", QStringLiteral("Spanish Vocabulary Example...")),
+    connect(addItem(demos, "spanishDemoAction", QStringLiteral("Spanish Vocabulary Example...")),
             &QAction::triggered, this, [this] { openDemo(QStringLiteral("Examples/Spanish.KDS"), {}, false); });
-    addItem(demos, "DemoStateTest", QStringLiteral("Sample Test On World Capitals..."))->setProperty("later", true);
+    addItem(demos, "capitalsTestDemoAction", QStringLiteral("Sample Test On World Capitals..."))->setProperty("later", true);
 
-    QMenu* help = addMenu("Help1", QStringLiteral("&Help  "));
-    connect(addItem(help, "HelpContents", QStringLiteral("&Contents"), QKeySequence(Qt::Key_F1)), &QAction::triggered,
+    QMenu* help = addMenu("helpMenu", QStringLiteral("&Help  "));
+    connect(addItem(help, "helpContentsAction", QStringLiteral("&Contents"), QKeySequence(Qt::Key_F1)), &QAction::triggered,
             this, [this] { helpWindow()->showContents(); });
-    connect(addItem(help, "HelpTutorial", QStringLiteral("&Tutorial")), &QAction::triggered, this,
+    connect(addItem(help, "tutorialAction", QStringLiteral("&Tutorial")), &QAction::triggered, this,
             [this] { helpWindow()->showTopic(6); });
-    addItem(help, "HelpOpenStartupTips", QStringLiteral("Open &Startup Tips Dialog..."))->setProperty("later", true);
-    connect(addItem(help, "HelpImproveEffectiveness", QStringLiteral("&Make Study More Efficient")),
+    addItem(help, "startupTipsAction", QStringLiteral("Open &Startup Tips Dialog..."))->setProperty("later", true);
+    connect(addItem(help, "efficientStudyAction", QStringLiteral("&Make Study More Efficient")),
             &QAction::triggered, this, [this] { helpWindow()->showTopic(51); });
-    connect(addItem(help, "HelpHelp", QStringLiteral("&How To Use Help")), &QAction::triggered, this,
+    connect(addItem(help, "helpOnHelpAction", QStringLiteral("&How To Use Help")), &QAction::triggered, this,
             [this] { helpWindow()->showHelpOnHelp(); });
     help->addSeparator();
-    connect(addItem(help, "HelpVisitWebSite", QStringLiteral("&Visit The Kardomat Web Site...")), &QAction::triggered,
+    connect(addItem(help, "webSiteAction", QStringLiteral("&Visit The Kardomat Web Site...")), &QAction::triggered,
             this, [this] { openLink(kHomePage, webFailure()); });
-    connect(addItem(help, "HelpTechSupport", QStringLiteral("&E-mail Tech Support...")), &QAction::triggered, this,
+    connect(addItem(help, "techSupportAction", QStringLiteral("&E-mail Tech Support...")), &QAction::triggered, this,
             [this] {
                 openLink(std::string("mailto:") + kSupportAddress + "?subject=Support%20Request",
                          std::string("Kardomat Cannot Automatically Access Your E-mail Client.  Please E-mail Your "
                                      "Support Request To ") +
                              kSupportAddress + ".");
             });
-    connect(addItem(help, "HelpDownloadStudyDecks", QStringLiteral("&Download Free Study Decks...")),
+    connect(addItem(help, "studyDecksAction", QStringLiteral("&Download Free Study Decks...")),
             &QAction::triggered, this, [this] { openLink(kStudyDecksPage, webFailure()); });
-    connect(addItem(help, "HelpDownloadAdditionalSkins", QStringLiteral("Download Additional S&kins...")),
+    connect(addItem(help, "skinsAction", QStringLiteral("Download Additional S&kins...")),
             &QAction::triggered, this, [this] { openLink(kSkinsPage, webFailure()); });
-    connect(addItem(help, "HelpCheckVersion", QStringLiteral("Check &For Latest Version...")), &QAction::triggered,
+    connect(addItem(help, "checkVersionAction", QStringLiteral("Check &For Latest Version...")), &QAction::triggered,
             this, [this] { openLink(kVersionPage, webFailure()); });
-    connect(addItem(help, "HelpUpdateEmail", QStringLiteral("&Update My Email Address...")), &QAction::triggered,
+    connect(addItem(help, "updateEmailAction", QStringLiteral("&Update My Email Address...")), &QAction::triggered,
             this, [this] {
                 openLink(std::string("mailto:") + kSalesAddress + "?subject=E-mail%20Update%20Request",
                          std::string("Kardomat Cannot Automatically Access Your E-mail Client.  Please E-mail Your "
@@ -234,15 +234,15 @@ void MainWindow::buildMenus() {
                              kSalesAddress + ".");
             });
     help->addSeparator();
-    connect(addItem(help, "HelpAbout", QStringLiteral("&About...")), &QAction::triggered, this, &MainWindow::showAbout);
+    connect(addItem(help, "aboutAction", QStringLiteral("&About...")), &QAction::triggered, this, &MainWindow::showAbout);
 
     // Shown only while a test deck is open.
     QAction* endTest = new QAction(QStringLiteral("Save Results && E&xit Test"), this);
-    endTest->setObjectName(QStringLiteral("SaveTestExit1"));
+    endTest->setObjectName(QStringLiteral("endTestAction"));
     menuBar()->addAction(endTest);
     actions_[endTest->objectName()] = endTest;
     connect(endTest, &QAction::triggered, this, [this] {
-        action("FileExitQA")->setEnabled(true);
+        action("exitDeckAction")->setEnabled(true);
         if (study_) study_->question()->close();
     });
 }
@@ -253,7 +253,7 @@ void MainWindow::buildSpeedButtons() {
     auto* column = new QVBoxLayout(area);
     column->setContentsMargins(0, 0, 0, 0);
     auto* panel = new QFrame(area);
-    panel->setObjectName(QStringLiteral("ToolPanel"));
+    panel->setObjectName(QStringLiteral("toolPanel"));
     panel->setFrameShape(QFrame::StyledPanel);
     column->addWidget(panel);
     column->addStretch(1);
@@ -265,13 +265,13 @@ void MainWindow::buildSpeedButtons() {
         const char* hint;
         const char* acts;
     } buttons[] = {
-        {"SBFileOpen", "Open", "Open existing Kardomat file...", "FileOpen"},
-        {"SBFileNew", "New", "Create new Kardomat source (.KDS) file...", "FileNew"},
-        {"SBFileSave", "Save As", "Save the open deck under a new name...", "FileSaveAs"},
-        {"SBEditCurrentPair", "Edit", "Edit current Kardomat file...", "EditCurrentPair"},
-        {"SBInsertPair", "Insert", "Insert pair after this pair...", "InsertNewPair"},
-        {"SBInsertAtEnd", "Add At End", "Insert pair at end of deck...", "AddPairAtEnd"},
-        {"SBReplayIntro", "Introduction", "Redisplay Introduction...", nullptr},
+        {"openDeckButton", "Open", "Open existing Kardomat file...", "openDeckAction"},
+        {"newDeckButton", "New", "Create new Kardomat source (.KDS) file...", "newDeckAction"},
+        {"saveAsButton", "Save As", "Save the open deck under a new name...", "saveAsAction"},
+        {"editPairButton", "Edit", "Edit current Kardomat file...", "editPairAction"},
+        {"insertPairButton", "Insert", "Insert pair after this pair...", "insertPairAction"},
+        {"addPairAtEndButton", "Add At End", "Insert pair at end of deck...", "addPairAtEndAction"},
+        {"introductionButton", "Introduction", "Redisplay Introduction...", nullptr},
     };
     for (const auto& b : buttons) {
         auto* button = new QToolButton(panel);
@@ -287,7 +287,7 @@ void MainWindow::buildSpeedButtons() {
             connect(button, &QToolButton::clicked, acts, &QAction::trigger);
         }
     }
-    connect(speedButton(QStringLiteral("SBReplayIntro")), &QToolButton::clicked, this, [this] {
+    connect(speedButton(QStringLiteral("introductionButton")), &QToolButton::clicked, this, [this] {
         if (!p_ || !p_->shell.deckOpen) return;
         showDeckIntroduction(*p_);
         if (study_->answer()->isVisible())
@@ -300,19 +300,19 @@ void MainWindow::buildSpeedButtons() {
 }
 
 void MainWindow::setNoDeckMenus() {
-    for (const char* name : {"FileSaveAs", "FileStatistics", "FileExitQA"}) action(QString::fromLatin1(name))->setEnabled(false);
-    menu(QStringLiteral("Edit1"))->setEnabled(false);
-    menu(QStringLiteral("OptionsMenu"))->setEnabled(false);
-    for (QMenu* m : {menu(QStringLiteral("File1")), menu(QStringLiteral("Edit1")), menu(QStringLiteral("OptionsMenu")),
-                     menu(QStringLiteral("Demo1")), menu(QStringLiteral("Help1"))})
+    for (const char* name : {"saveAsAction", "statisticsAction", "exitDeckAction"}) action(QString::fromLatin1(name))->setEnabled(false);
+    menu(QStringLiteral("editMenu"))->setEnabled(false);
+    menu(QStringLiteral("optionsMenu"))->setEnabled(false);
+    for (QMenu* m : {menu(QStringLiteral("fileMenu")), menu(QStringLiteral("editMenu")), menu(QStringLiteral("optionsMenu")),
+                     menu(QStringLiteral("demosMenu")), menu(QStringLiteral("helpMenu"))})
         m->menuAction()->setVisible(true);
-    action(QStringLiteral("SaveTestExit1"))->setVisible(false);
+    action(QStringLiteral("endTestAction"))->setVisible(false);
     for (const auto& [name, button] : buttons_) button->setVisible(true);
-    for (const char* name : {"SBFileSave", "SBEditCurrentPair", "SBInsertPair", "SBInsertAtEnd", "SBReplayIntro"})
+    for (const char* name : {"saveAsButton", "editPairButton", "insertPairButton", "addPairAtEndButton", "introductionButton"})
         speedButton(QString::fromLatin1(name))->setEnabled(false);
-    for (const char* name : {"SBFileOpen", "SBFileNew"}) speedButton(QString::fromLatin1(name))->setEnabled(true);
+    for (const char* name : {"openDeckButton", "newDeckButton"}) speedButton(QString::fromLatin1(name))->setEnabled(true);
     // Hidden commands act while a deck is open (their menu, Edit, is enabled).
-    for (const char* name : {"EditToggleBrowse", "ShowMyAnswer1", "ClickHorCButton", "ResetCurrentStats1", "GoToPair"})
+    for (const char* name : {"toggleBrowseAction", "showMyAnswerAction", "hintOrCommentAction", "resetStatsAction", "goToPairAction"})
         action(QString::fromLatin1(name))->setEnabled(false);
     // Entries whose windows come later stay disabled.
     for (const auto& [name, item] : actions_)
@@ -320,10 +320,10 @@ void MainWindow::setNoDeckMenus() {
     // A demo whose deck is missing cannot be chosen.
     if (p_)
         for (const auto& [name, file] : std::initializer_list<std::pair<const char*, const char*>>{
-                 {"DemoQuickTour", "Examples/Quick Tour.KDZ"},
-                 {"DemoMultiplicationTable", "Examples/Multiplication.KDS"},
-                 {"DemoStateCapitals", "Examples/WorldCapitals.KDS"},
-                 {"DemoSpanishVocabulary", "Examples/Spanish.KDS"}})
+                 {"quickTourAction", "Examples/Quick Tour.KDZ"},
+                 {"multiplicationDemoAction", "Examples/Multiplication.KDS"},
+                 {"worldCapitalsDemoAction", "Examples/WorldCapitals.KDS"},
+                 {"spanishDemoAction", "Examples/Spanish.KDS"}})
             action(QString::fromLatin1(name))
                 ->setEnabled(findNoCase(joinPath(p_->folders.programDir, file)).has_value());
 }
@@ -337,22 +337,22 @@ void MainWindow::deckMenusChanged() {
     const DeckKind kind = p_->shell.deckKind;
     setNoDeckMenus();
     if (kind == DeckKind::Test) {
-        for (QMenu* m : {menu(QStringLiteral("File1")), menu(QStringLiteral("Edit1")), menu(QStringLiteral("OptionsMenu")),
-                         menu(QStringLiteral("Demo1")), menu(QStringLiteral("Help1"))})
+        for (QMenu* m : {menu(QStringLiteral("fileMenu")), menu(QStringLiteral("editMenu")), menu(QStringLiteral("optionsMenu")),
+                         menu(QStringLiteral("demosMenu")), menu(QStringLiteral("helpMenu"))})
             m->menuAction()->setVisible(false);
-        action(QStringLiteral("SaveTestExit1"))->setVisible(true);
+        action(QStringLiteral("endTestAction"))->setVisible(true);
         for (const auto& [name, button] : buttons_) button->setVisible(false);
         return;
     }
     const bool source = kind == DeckKind::Source;
-    action(QStringLiteral("FileSaveAs"))->setEnabled(source);
-    action(QStringLiteral("FileExitQA"))->setEnabled(true);
-    menu(QStringLiteral("Edit1"))->setEnabled(true);
-    for (const char* name : {"EditToggleBrowse", "ShowMyAnswer1", "ClickHorCButton", "ResetCurrentStats1", "GoToPair"})
+    action(QStringLiteral("saveAsAction"))->setEnabled(source);
+    action(QStringLiteral("exitDeckAction"))->setEnabled(true);
+    menu(QStringLiteral("editMenu"))->setEnabled(true);
+    for (const char* name : {"toggleBrowseAction", "showMyAnswerAction", "hintOrCommentAction", "resetStatsAction", "goToPairAction"})
         action(QString::fromLatin1(name))->setEnabled(true);
-    speedButton(QStringLiteral("SBFileSave"))->setEnabled(source);
+    speedButton(QStringLiteral("saveAsButton"))->setEnabled(source);
     const std::string intro = deckIntroPath(p_->deck.sourcePath);
-    speedButton(QStringLiteral("SBReplayIntro"))->setEnabled(!intro.empty() && findNoCase(intro).has_value());
+    speedButton(QStringLiteral("introductionButton"))->setEnabled(!intro.empty() && findNoCase(intro).has_value());
 }
 
 void MainWindow::applyStartupSettings() {
@@ -517,14 +517,14 @@ void MainWindow::rebuildRecentMenu() {
         shown = list.rebuild();
     }
     for (int slot = 1; slot <= RecentFileList::kSlots; ++slot) {
-        QAction* item = action(QStringLiteral("UsedFile%1").arg(slot));
+        QAction* item = action(QStringLiteral("recentFile%1Action").arg(slot));
         const RecentMenuItem& entry = shown.items[std::size_t(slot - 1)];
         item->setVisible(entry.visible);
         item->setText(fromBytes(entry.caption));
     }
-    action(QStringLiteral("ClearUsedFile"))->setVisible(shown.showClear);
-    for (QAction* separator : menu(QStringLiteral("File1"))->actions())
-        if (separator->objectName().startsWith(QStringLiteral("RecentSeparator"))) separator->setVisible(shown.showClear);
+    action(QStringLiteral("clearRecentFilesAction"))->setVisible(shown.showClear);
+    for (QAction* separator : menu(QStringLiteral("fileMenu"))->actions())
+        if (separator->objectName().startsWith(QStringLiteral("recentFiles"))) separator->setVisible(shown.showClear);
 }
 
 void MainWindow::chooseRecent(int slot) {

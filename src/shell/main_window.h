@@ -55,8 +55,8 @@ public:
     /// The application's title: the open deck's file name, else "Kardomat".
     QString applicationTitle() const { return applicationTitle_; }
 
-    /// The menu item or hidden command of that name ("FileOpen", "UsedFile3",
-    /// "EditToggleBrowse" ...); null for an unknown name.
+    /// The menu item or hidden command of that name ("openDeckAction", "recentFile3Action",
+    /// "toggleBrowseAction" ...); null for an unknown name.
     QAction* action(const QString& name) const;
     QMenu* menu(const QString& name) const;
     QToolButton* speedButton(const QString& name) const;
