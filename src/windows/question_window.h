@@ -47,8 +47,8 @@ public:
     /// Rebuilds the window for the current pair and shows it.
     void present();
     /// The window's hide: stops the clocks and the player, stores its place,
-    /// and hands over to the answer window where one follows. `keepOpen`: the
-    /// window stays visible under the answer window (KeepQOpen 1).
+    /// and hands over to the answer window where one follows. With KeepQOpen 1
+    /// the window stays visible under the answer window.
     void leave();
     /// Hides without any hand-over (the deck was closed).
     void dismiss();
