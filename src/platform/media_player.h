@@ -1,6 +1,6 @@
 #pragma once
-// The study windows' media player (`MP1` in the question window, `MP2` in the
-// answer window): a row of three buttons (play, stop, rewind) over a Qt
+// The study windows' media player (`player` in the question and the answer
+// window): a row of three buttons (play, stop, rewind) over a Qt
 // Multimedia player with its audio output and a video widget that the window
 // places in its picture pane while a video plays.
 //

@@ -83,75 +83,78 @@ MessageResult runMessageBox(QWidget* parent, const QString& caption, const QStri
 
 PasswordDialog::PasswordDialog(QWidget* parent)
     : QDialog(parent),
-      label_(new QLabel(this)),
-      field_(new QLineEdit(this)),
-      ok_(new QPushButton(tr("OK"), this)),
-      cancel_(new QPushButton(tr("Cancel"), this)) {
+      promptLabel_(new QLabel(this)),
+      passwordField_(new QLineEdit(this)),
+      okButton_(new QPushButton(tr("OK"), this)),
+      cancelButton_(new QPushButton(tr("Cancel"), this)) {
     setObjectName("PasswordDialog");
     setModal(true);
-    label_->setObjectName("LPrompt");
-    label_->setTextFormat(Qt::PlainText);
-    label_->setWordWrap(true);
-    field_->setObjectName("EPassword");
-    field_->setEchoMode(QLineEdit::Password);
+    promptLabel_->setObjectName("promptLabel");
+    promptLabel_->setTextFormat(Qt::PlainText);
+    promptLabel_->setWordWrap(true);
+    passwordField_->setObjectName("passwordField");
+    passwordField_->setEchoMode(QLineEdit::Password);
     // Each typed character shows as "*", whatever the style's own mask is.
-    field_->setStyleSheet("lineedit-password-character: 42");
-    ok_->setObjectName("BBOk");
-    ok_->setDefault(true);
-    cancel_->setObjectName("BBCancel");
-    connect(ok_, &QPushButton::clicked, this, &PasswordDialog::accept);
-    connect(cancel_, &QPushButton::clicked, this, &PasswordDialog::reject);
+    passwordField_->setStyleSheet("lineedit-password-character: 42");
+    okButton_->setObjectName("okButton");
+    okButton_->setDefault(true);
+    cancelButton_->setObjectName("cancelButton");
+    connect(okButton_, &QPushButton::clicked, this, &PasswordDialog::accept);
+    connect(cancelButton_, &QPushButton::clicked, this, &PasswordDialog::reject);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
+    buttons->addWidget(okButton_);
+    buttons->addWidget(cancelButton_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label_);
-    layout->addWidget(field_);
+    layout->addWidget(promptLabel_);
+    layout->addWidget(passwordField_);
     layout->addLayout(buttons);
     resize(320, sizeHint().height());
 }
 
-void PasswordDialog::setLabelText(const QString& text) { label_->setText(text); }
+void PasswordDialog::setLabelText(const QString& text) { promptLabel_->setText(text); }
 
 void PasswordDialog::accept() {
-    answer_ = field_->text();
+    answer_ = passwordField_->text();
     QDialog::accept();
 }
 
 void PasswordDialog::showEvent(QShowEvent* event) {
     setFont(mainWindowFont(this));
-    field_->clear();
+    passwordField_->clear();
     answer_.clear();
     QDialog::showEvent(event);
-    field_->setFocus();
+    passwordField_->setFocus();
 }
 
 // ---- PromotionDialog ----
 
 PromotionDialog::PromotionDialog(QWidget* parent)
-    : QDialog(parent), text_(new QLabel(this)), buttonRow_(new QWidget(this)), ok_(new QPushButton(tr("OK"), buttonRow_)) {
+    : QDialog(parent),
+      textLabel_(new QLabel(this)),
+      buttonRow_(new QWidget(this)),
+      okButton_(new QPushButton(tr("OK"), buttonRow_)) {
     setObjectName("PromotionDialog");
     setWindowTitle("Pair Promotion");
     setModal(true);
-    text_->setObjectName("LMessage");
-    text_->setTextFormat(Qt::PlainText);
-    text_->setAlignment(Qt::AlignCenter);
-    text_->setWordWrap(true);
-    text_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    ok_->setObjectName("BBOk");
+    textLabel_->setObjectName("textLabel");
+    textLabel_->setTextFormat(Qt::PlainText);
+    textLabel_->setAlignment(Qt::AlignCenter);
+    textLabel_->setWordWrap(true);
+    textLabel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    okButton_->setObjectName("okButton");
     // Default button for Enter; Escape rejects the dialog, which closes it too.
-    ok_->setDefault(true);
-    connect(ok_, &QPushButton::clicked, this, &PromotionDialog::accept);
+    okButton_->setDefault(true);
+    connect(okButton_, &QPushButton::clicked, this, &PromotionDialog::accept);
 
     auto* row = new QHBoxLayout(buttonRow_);
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch();
-    row->addWidget(ok_);
+    row->addWidget(okButton_);
     row->addStretch();
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(text_, 1);
+    layout->addWidget(textLabel_, 1);
     layout->addWidget(buttonRow_);
 
     timer_.setInterval(1000);
@@ -159,7 +162,7 @@ PromotionDialog::PromotionDialog(QWidget* parent)
     setClosesItself(false);
 }
 
-void PromotionDialog::setText(const QString& text) { text_->setText(text); }
+void PromotionDialog::setText(const QString& text) { textLabel_->setText(text); }
 
 void PromotionDialog::setClosesItself(bool closesItself) {
     closesItself_ = closesItself;

@@ -28,10 +28,10 @@ public:
     explicit PasswordDialog(QWidget* parent = nullptr);
 
     void setLabelText(const QString& text);
-    QLabel* label() const { return label_; }
-    QLineEdit* passwordField() const { return field_; }
-    QPushButton* okButton() const { return ok_; }
-    QPushButton* cancelButton() const { return cancel_; }
+    QLabel* promptLabel() const { return promptLabel_; }
+    QLineEdit* passwordField() const { return passwordField_; }
+    QPushButton* okButton() const { return okButton_; }
+    QPushButton* cancelButton() const { return cancelButton_; }
     /// The field's text when OK closed the dialog; empty after Cancel.
     QString answer() const { return answer_; }
 
@@ -41,10 +41,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QLabel* label_;
-    QLineEdit* field_;
-    QPushButton* ok_;
-    QPushButton* cancel_;
+    QLabel* promptLabel_;
+    QLineEdit* passwordField_;
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
     QString answer_;
 };
 
@@ -70,8 +70,8 @@ public:
     void setClosesItself(bool closesItself);
     bool closesItself() const { return closesItself_; }
 
-    QLabel* textLabel() const { return text_; }
-    QPushButton* okButton() const { return ok_; }
+    QLabel* textLabel() const { return textLabel_; }
+    QPushButton* okButton() const { return okButton_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -80,9 +80,9 @@ protected:
 private:
     void tick();
 
-    QLabel* text_;
+    QLabel* textLabel_;
     QWidget* buttonRow_;
-    QPushButton* ok_;
+    QPushButton* okButton_;
     QTimer timer_;
     int ticks_ = 0;  // ticks since the dialog was last shown
     bool closesItself_ = false;

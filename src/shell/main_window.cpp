@@ -8,6 +8,7 @@
 #include "settings/app_settings_file.h"
 #include "session/command_line.h"
 #include "session/deck_files.h"
+#include "shell/main_menus.h"
 #include "shell/product_links.h"
 #include "state/program.h"
 #include "session/recent_files.h"
@@ -25,14 +26,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
-#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QToolButton>
 #include <QScreen>
+#include <QToolButton>
 #include <QUrl>
 
 #include <algorithm>
@@ -62,16 +60,22 @@ MainWindow::MainWindow(Program* program, QWidget* parent) : QMainWindow(parent),
         return dialog.selectedFiles().first().toStdString();
     };
     skins_ = std::make_unique<SkinData>();
-    buildMenus();
-    buildSpeedButtons();
+    menus_ = std::make_unique<MainMenus>(*this, [this](const MenuCall& call) { run(call); });
+    // The tool panel runs along the top; the rest of the window is background.
+    auto* area = new QWidget(this);
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(menus_->toolPanel());
+    column->addStretch(1);
+    setCentralWidget(area);
     if (p_) {
         p_->view = this;
         study_ = std::make_unique<StudyWindows>(*p_);
         study_->closeDeck = [this] { closeDeckCommand(); };
-        study_->enableExitDeck = [this](bool on) { action("FileExitQA")->setEnabled(on); };
+        study_->enableExitDeck = [this](bool on) { action("exitDeckAction")->setEnabled(on); };
         // The main menu's shortcuts act from the study windows too.
         for (QWidget* window : {static_cast<QWidget*>(study_->question()), static_cast<QWidget*>(study_->answer())})
-            for (const auto& [name, item] : actions_) window->addAction(item);
+            for (const auto& [name, item] : menus_->actions()) window->addAction(item);
     }
     setNoDeckMenus();
     rebuildRecentMenu();
@@ -81,278 +85,75 @@ MainWindow::~MainWindow() {
     if (p_ && p_->view == this) p_->view = &p_->nullView;
 }
 
-QAction* MainWindow::action(const QString& name) const {
-    const auto found = actions_.find(name);
-    return found == actions_.end() ? nullptr : found->second;
-}
+QAction* MainWindow::action(const QString& name) const { return menus_->action(name); }
 
-QMenu* MainWindow::menu(const QString& name) const {
-    const auto found = menus_.find(name);
-    return found == menus_.end() ? nullptr : found->second;
-}
+QMenu* MainWindow::menu(const QString& name) const { return menus_->menu(name); }
 
-QToolButton* MainWindow::speedButton(const QString& name) const {
-    const auto found = buttons_.find(name);
-    return found == buttons_.end() ? nullptr : found->second;
-}
+QToolButton* MainWindow::speedButton(const QString& name) const { return menus_->speedButton(name); }
 
-QAction* MainWindow::addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key) {
-    auto* item = new QAction(caption, this);
-    item->setObjectName(QString::fromLatin1(name));
-    item->setShortcut(key);
-    // The menu's shortcuts act from every window of the program.
-    item->setShortcutContext(Qt::ApplicationShortcut);
-    if (menu)
-        menu->addAction(item);
-    else
-        addAction(item);  // hidden: only its shortcut acts
-    actions_[item->objectName()] = item;
-    return item;
-}
-
-void MainWindow::buildMenus() {
-    const auto addMenu = [this](const char* name, const QString& title) {
-        QMenu* m = menuBar()->addMenu(title);
-        m->setObjectName(QString::fromLatin1(name));
-        menus_[m->objectName()] = m;
-        return m;
-    };
-
-    QMenu* file = addMenu("File1", QStringLiteral("&File"));
-    connect(addItem(file, "FileNew", QStringLiteral("&New...")), &QAction::triggered, this, &MainWindow::fileNew);
-    connect(addItem(file, "FileOpen", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
-            &QAction::triggered, this, &MainWindow::fileOpen);
-    // The editor comes with its own window; until then its entries are disabled.
-    addItem(file, "FileOpenInEditor", QStringLiteral("Open In &Editor..."))->setProperty("later", true);
-    connect(addItem(file, "FileSaveAs", QStringLiteral("Save &As...")), &QAction::triggered, this, &MainWindow::fileSaveAs);
-    addItem(file, "FileStatistics", QStringLiteral("&File Statistics"))->setProperty("later", true);
-    connect(addItem(file, "FileExitQA", QStringLiteral("Exit This &Q&&A File"), QKeySequence(Qt::CTRL | Qt::Key_Q)),
-            &QAction::triggered, this, &MainWindow::closeDeckCommand);
-    file->addSeparator()->setObjectName(QStringLiteral("RecentSeparatorTop"));
-    for (int slot = 1; slot <= RecentFileList::kSlots; ++slot) {
-        const QByteArray name = "UsedFile" + QByteArray::number(slot);
-        connect(addItem(file, name.constData(), QStringLiteral("&%1").arg(slot)), &QAction::triggered, this,
-                [this, slot] { chooseRecent(slot); });
+void MainWindow::run(const MenuCall& call) {
+    switch (call.command) {
+        case MenuCommand::None: break;
+        case MenuCommand::NewDeck: fileNew(); break;
+        case MenuCommand::OpenDeck: fileOpen(); break;
+        case MenuCommand::SaveDeckAs: fileSaveAs(); break;
+        case MenuCommand::ExitDeck: closeDeckCommand(); break;
+        case MenuCommand::OpenRecentFile: chooseRecent(call.slot); break;
+        case MenuCommand::ClearRecentFiles: clearRecent(); break;
+        case MenuCommand::ExitProgram: close(); break;
+        case MenuCommand::GoToPair: goToPair(); break;
+        case MenuCommand::ToggleBrowse:
+            if (study_ && p_->shell.deckOpen) study_->toggleBrowse();
+            break;
+        case MenuCommand::ShowMyAnswer: showMyAnswer(); break;
+        case MenuCommand::HintOrComment: clickHintOrComment(); break;
+        case MenuCommand::ResetStats: resetStats(); break;
+        case MenuCommand::CopyPair:
+            if (p_) p_->ui.showMessage("The Copy Pair Function Is Not Available In Kardomat");
+            break;
+        case MenuCommand::QuickTour:
+            openDemo(QString::fromLatin1(call.file),
+                     QStringLiteral("The opening screen of the Quick Tour plays a brief \"fanfare\" .wav audio file. "
+                                    "Please adjust your computer's sound level so that no one is startled when this "
+                                    "occurs."),
+                     false);
+            break;
+        case MenuCommand::OpenDemo: openDemo(QString::fromLatin1(call.file), {}, false); break;
+        case MenuCommand::HelpContents: helpWindow()->showContents(); break;
+        case MenuCommand::HelpTutorial: helpWindow()->showTopic(6); break;
+        case MenuCommand::HelpEfficientStudy: helpWindow()->showTopic(51); break;
+        case MenuCommand::HelpOnHelp: helpWindow()->showHelpOnHelp(); break;
+        case MenuCommand::VisitWebSite: openLink(kHomePage, webFailure()); break;
+        case MenuCommand::EmailSupport: openMail(kSupportAddress, "Support Request"); break;
+        case MenuCommand::DownloadStudyDecks: openLink(kStudyDecksPage, webFailure()); break;
+        case MenuCommand::DownloadSkins: openLink(kSkinsPage, webFailure()); break;
+        case MenuCommand::CheckVersion: openLink(kVersionPage, webFailure()); break;
+        case MenuCommand::UpdateEmailAddress: openMail(kSalesAddress, "E-mail Update Request"); break;
+        case MenuCommand::About: showAbout(); break;
+        case MenuCommand::EndTest: endTest(); break;
+        case MenuCommand::ReplayIntroduction: replayIntroduction(); break;
     }
-    connect(addItem(file, "ClearUsedFile", QStringLiteral("Clear Used File List")), &QAction::triggered, this,
-            &MainWindow::clearRecent);
-    file->addSeparator()->setObjectName(QStringLiteral("RecentSeparatorBottom"));
-    connect(addItem(file, "FileExit", QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);
-
-    QMenu* edit = addMenu("Edit1", QStringLiteral("&Edit"));
-    for (const auto& [name, caption, key] : std::initializer_list<std::tuple<const char*, const char*, QKeySequence>>{
-             {"EditCopyQ", "Copy &Question To Clipboard", {}},
-             {"EditCopyA", "Copy &Answer To Clipboard", {}},
-             {"EditCopyBoth", "Copy &Both Question && Answer To Clipboard", {}},
-             {"EditFileInKM", "&Open Current Q&&A File In Kardomat Editor...", QKeySequence(Qt::CTRL | Qt::Key_E)},
-             {"EditFile", "Open Current Q&&A File In &NotePad...", QKeySequence(Qt::CTRL | Qt::Key_T)},
-             {"EditCurrentPair", "&Edit Current Q&&A Pair...", QKeySequence(Qt::CTRL | Qt::Key_A)},
-             {"DeleteCurrentPair", "&Delete Current Q&&A Pair", {}},
-             {"InsertNewPair", "&Insert New Q&&A Pair...", QKeySequence(Qt::CTRL | Qt::Key_I)},
-             {"AddPairAtEnd", "Add New Q&&A &Pair At End Of Deck...", QKeySequence(Qt::CTRL | Qt::Key_L)}})
-        addItem(edit, name, QString::fromLatin1(caption), key)->setProperty("later", true);
-    connect(addItem(edit, "GoToPair", QStringLiteral("&GoTo Pair..."), QKeySequence(Qt::CTRL | Qt::Key_G)),
-            &QAction::triggered, this, &MainWindow::goToPair);
-
-    // Hidden commands: not in any menu, their shortcuts act while a deck is open.
-    connect(addItem(nullptr, "EditToggleBrowse", QStringLiteral("&Toggle Browse Mode"), QKeySequence(Qt::CTRL | Qt::Key_B)),
-            &QAction::triggered, this, [this] {
-                if (study_ && p_->shell.deckOpen) study_->toggleBrowse();
-            });
-    connect(addItem(nullptr, "ShowMyAnswer1", QStringLiteral("&Show My Answer"), QKeySequence(Qt::CTRL | Qt::Key_S)),
-            &QAction::triggered, this, [this] {
-                if (study_ && study_->answer()->isVisible() && study_->answer()->myAnswerButton()->isEnabled())
-                    study_->answer()->myAnswerButton()->click();
-            });
-    connect(addItem(nullptr, "ClickHorCButton", QStringLiteral("Click &Hint or Comment Button"),
-                    QKeySequence(Qt::CTRL | Qt::Key_H)),
-            &QAction::triggered, this, &MainWindow::clickHintOrComment);
-    connect(addItem(nullptr, "ResetCurrentStats1", QStringLiteral("&Reset Current Stats... "),
-                    QKeySequence(Qt::CTRL | Qt::Key_R)),
-            &QAction::triggered, this, &MainWindow::resetStats);
-    for (const auto& [name, caption, key] : std::initializer_list<std::tuple<const char*, const char*, QKeySequence>>{
-             {"ENextPair", "Move To Next Pair In Editor", QKeySequence(Qt::CTRL | Qt::Key_N)},
-             {"EPreviousPair", "Move To Previous Pair In Editor", QKeySequence(Qt::CTRL | Qt::Key_P)},
-             {"MoveToMemo", "&Move To Memo", QKeySequence(Qt::CTRL | Qt::Key_M)}})
-        addItem(nullptr, name, QString::fromLatin1(caption), key)->setEnabled(false);
-    // The pair copy command is not offered; its shortcut says so.
-    connect(addItem(nullptr, "CopyCurrentQAPair1", QStringLiteral("&Copy Current Q&&A Pair..."),
-                    QKeySequence(Qt::CTRL | Qt::Key_D)),
-            &QAction::triggered, this, [this] {
-                if (p_) p_->ui.showMessage("The Copy Pair Function Is Not Available In Kardomat");
-            });
-
-    QMenu* options = addMenu("OptionsMenu", QStringLiteral("&Options"));
-    addItem(options, "Options1", QStringLiteral("&Options"))->setProperty("later", true);
-
-    QMenu* demos = addMenu("Demo1", QStringLiteral("&Demos"));
-    connect(addItem(demos, "DemoQuickTour", QStringLiteral("Quick Tour...")), &QAction::triggered, this, [this] {
-        openDemo(QStringLiteral("Examples/Quick Tour.KDZ"),
-                 QStringLiteral("The opening screen of the Quick Tour plays a brief \"fanfare\" .wav audio file. Please "
-                                "adjust your computer's sound level so that no one is startled when this occurs."),
-                 false);
-    });
-    connect(addItem(demos, "DemoMultiplicationTable", QStringLiteral("Multiplication Table Example...")),
-            &QAction::triggered, this, [this] { openDemo(QStringLiteral("Examples/Multiplication.KDS"), {}, false); });
-    connect(addItem(demos, "DemoStateCapitals", QStringLiteral("World Capitals Example...")), &QAction::triggered,
-            this, [this] { openDemo(QStringLiteral("Examples/WorldCapitals.KDS"), {}, false); });
-    connect(addItem(demos, "DemoSpanishVocabulary", QStringLiteral("Spanish Vocabulary Example...")),
-            &QAction::triggered, this, [this] { openDemo(QStringLiteral("Examples/Spanish.KDS"), {}, false); });
-    addItem(demos, "DemoStateTest", QStringLiteral("Sample Test On World Capitals..."))->setProperty("later", true);
-
-    QMenu* help = addMenu("Help1", QStringLiteral("&Help  "));
-    connect(addItem(help, "HelpContents", QStringLiteral("&Contents"), QKeySequence(Qt::Key_F1)), &QAction::triggered,
-            this, [this] { helpWindow()->showContents(); });
-    connect(addItem(help, "HelpTutorial", QStringLiteral("&Tutorial")), &QAction::triggered, this,
-            [this] { helpWindow()->showTopic(6); });
-    addItem(help, "HelpOpenStartupTips", QStringLiteral("Open &Startup Tips Dialog..."))->setProperty("later", true);
-    connect(addItem(help, "HelpImproveEffectiveness", QStringLiteral("&Make Study More Efficient")),
-            &QAction::triggered, this, [this] { helpWindow()->showTopic(51); });
-    connect(addItem(help, "HelpHelp", QStringLiteral("&How To Use Help")), &QAction::triggered, this,
-            [this] { helpWindow()->showHelpOnHelp(); });
-    help->addSeparator();
-    connect(addItem(help, "HelpVisitWebSite", QStringLiteral("&Visit The Kardomat Web Site...")), &QAction::triggered,
-            this, [this] { openLink(kHomePage, webFailure()); });
-    connect(addItem(help, "HelpTechSupport", QStringLiteral("&E-mail Tech Support...")), &QAction::triggered, this,
-            [this] {
-                openLink(std::string("mailto:") + kSupportAddress + "?subject=Support%20Request",
-                         std::string("Kardomat Cannot Automatically Access Your E-mail Client.  Please E-mail Your "
-                                     "Support Request To ") +
-                             kSupportAddress + ".");
-            });
-    connect(addItem(help, "HelpDownloadStudyDecks", QStringLiteral("&Download Free Study Decks...")),
-            &QAction::triggered, this, [this] { openLink(kStudyDecksPage, webFailure()); });
-    connect(addItem(help, "HelpDownloadAdditionalSkins", QStringLiteral("Download Additional S&kins...")),
-            &QAction::triggered, this, [this] { openLink(kSkinsPage, webFailure()); });
-    connect(addItem(help, "HelpCheckVersion", QStringLiteral("Check &For Latest Version...")), &QAction::triggered,
-            this, [this] { openLink(kVersionPage, webFailure()); });
-    connect(addItem(help, "HelpUpdateEmail", QStringLiteral("&Update My Email Address...")), &QAction::triggered,
-            this, [this] {
-                openLink(std::string("mailto:") + kSalesAddress + "?subject=E-mail%20Update%20Request",
-                         std::string("Kardomat Cannot Automatically Access Your E-mail Client.  Please E-mail Your "
-                                     "E-mail Update Request To ") +
-                             kSalesAddress + ".");
-            });
-    help->addSeparator();
-    connect(addItem(help, "HelpAbout", QStringLiteral("&About...")), &QAction::triggered, this, &MainWindow::showAbout);
-
-    // Shown only while a test deck is open.
-    QAction* endTest = new QAction(QStringLiteral("Save Results && E&xit Test"), this);
-    endTest->setObjectName(QStringLiteral("SaveTestExit1"));
-    menuBar()->addAction(endTest);
-    actions_[endTest->objectName()] = endTest;
-    connect(endTest, &QAction::triggered, this, [this] {
-        action("FileExitQA")->setEnabled(true);
-        if (study_) study_->question()->close();
-    });
 }
 
-void MainWindow::buildSpeedButtons() {
-    // The tool panel runs along the top; the rest of the window is background.
-    auto* area = new QWidget(this);
-    auto* column = new QVBoxLayout(area);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* panel = new QFrame(area);
-    panel->setObjectName(QStringLiteral("ToolPanel"));
-    panel->setFrameShape(QFrame::StyledPanel);
-    column->addWidget(panel);
-    column->addStretch(1);
-    auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(4, 4, 4, 4);
-    const struct {
-        const char* name;
-        const char* text;
-        const char* hint;
-        const char* acts;
-    } buttons[] = {
-        {"SBFileOpen", "Open", "Open existing Kardomat file...", "FileOpen"},
-        {"SBFileNew", "New", "Create new Kardomat source (.KDS) file...", "FileNew"},
-        {"SBFileSave", "Save As", "Save the open deck under a new name...", "FileSaveAs"},
-        {"SBEditCurrentPair", "Edit", "Edit current Kardomat file...", "EditCurrentPair"},
-        {"SBInsertPair", "Insert", "Insert pair after this pair...", "InsertNewPair"},
-        {"SBInsertAtEnd", "Add At End", "Insert pair at end of deck...", "AddPairAtEnd"},
-        {"SBReplayIntro", "Introduction", "Redisplay Introduction...", nullptr},
+MenuFacts MainWindow::menuFacts(bool deckLoaded) const {
+    MenuFacts facts;
+    if (!p_) return facts;
+    facts.demoPresent = [this](const char* file) {
+        return findNoCase(joinPath(p_->folders.programDir, file)).has_value();
     };
-    for (const auto& b : buttons) {
-        auto* button = new QToolButton(panel);
-        button->setObjectName(QString::fromLatin1(b.name));
-        button->setText(QString::fromLatin1(b.text));
-        button->setToolTip(QString::fromLatin1(b.hint));
-        button->setProperty("hint", QString::fromLatin1(b.hint));
-        button->setAutoRaise(true);
-        row->addWidget(button);
-        buttons_[button->objectName()] = button;
-        if (b.acts) {
-            QAction* acts = action(QString::fromLatin1(b.acts));
-            connect(button, &QToolButton::clicked, acts, &QAction::trigger);
-        }
+    if (deckLoaded) {
+        facts.deck = p_->shell.deckKind;
+        const std::string intro = deckIntroPath(p_->deck.sourcePath);
+        facts.introduction = !intro.empty() && findNoCase(intro).has_value();
     }
-    connect(speedButton(QStringLiteral("SBReplayIntro")), &QToolButton::clicked, this, [this] {
-        if (!p_ || !p_->shell.deckOpen) return;
-        showDeckIntroduction(*p_);
-        if (study_->answer()->isVisible())
-            study_->answer()->activateWindow();
-        else
-            study_->showQuestion();
-    });
-    row->addStretch(1);
-    setCentralWidget(area);
+    return facts;
 }
 
-void MainWindow::setNoDeckMenus() {
-    for (const char* name : {"FileSaveAs", "FileStatistics", "FileExitQA"}) action(QString::fromLatin1(name))->setEnabled(false);
-    menu(QStringLiteral("Edit1"))->setEnabled(false);
-    menu(QStringLiteral("OptionsMenu"))->setEnabled(false);
-    for (QMenu* m : {menu(QStringLiteral("File1")), menu(QStringLiteral("Edit1")), menu(QStringLiteral("OptionsMenu")),
-                     menu(QStringLiteral("Demo1")), menu(QStringLiteral("Help1"))})
-        m->menuAction()->setVisible(true);
-    action(QStringLiteral("SaveTestExit1"))->setVisible(false);
-    for (const auto& [name, button] : buttons_) button->setVisible(true);
-    for (const char* name : {"SBFileSave", "SBEditCurrentPair", "SBInsertPair", "SBInsertAtEnd", "SBReplayIntro"})
-        speedButton(QString::fromLatin1(name))->setEnabled(false);
-    for (const char* name : {"SBFileOpen", "SBFileNew"}) speedButton(QString::fromLatin1(name))->setEnabled(true);
-    // Hidden commands act while a deck is open (their menu, Edit, is enabled).
-    for (const char* name : {"EditToggleBrowse", "ShowMyAnswer1", "ClickHorCButton", "ResetCurrentStats1", "GoToPair"})
-        action(QString::fromLatin1(name))->setEnabled(false);
-    // Entries whose windows come later stay disabled.
-    for (const auto& [name, item] : actions_)
-        if (item->property("later").toBool()) item->setEnabled(false);
-    // A demo whose deck is missing cannot be chosen.
-    if (p_)
-        for (const auto& [name, file] : std::initializer_list<std::pair<const char*, const char*>>{
-                 {"DemoQuickTour", "Examples/Quick Tour.KDZ"},
-                 {"DemoMultiplicationTable", "Examples/Multiplication.KDS"},
-                 {"DemoStateCapitals", "Examples/WorldCapitals.KDS"},
-                 {"DemoSpanishVocabulary", "Examples/Spanish.KDS"}})
-            action(QString::fromLatin1(name))
-                ->setEnabled(findNoCase(joinPath(p_->folders.programDir, file)).has_value());
-}
+void MainWindow::setNoDeckMenus() { menus_->apply(menuFacts(false)); }
 
 void MainWindow::deckMenusChanged() {
     // Called when a deck has been loaded (just before it counts as open).
-    if (!p_ || !p_->deck.pairStore) {
-        setNoDeckMenus();
-        return;
-    }
-    const DeckKind kind = p_->shell.deckKind;
-    setNoDeckMenus();
-    if (kind == DeckKind::Test) {
-        for (QMenu* m : {menu(QStringLiteral("File1")), menu(QStringLiteral("Edit1")), menu(QStringLiteral("OptionsMenu")),
-                         menu(QStringLiteral("Demo1")), menu(QStringLiteral("Help1"))})
-            m->menuAction()->setVisible(false);
-        action(QStringLiteral("SaveTestExit1"))->setVisible(true);
-        for (const auto& [name, button] : buttons_) button->setVisible(false);
-        return;
-    }
-    const bool source = kind == DeckKind::Source;
-    action(QStringLiteral("FileSaveAs"))->setEnabled(source);
-    action(QStringLiteral("FileExitQA"))->setEnabled(true);
-    menu(QStringLiteral("Edit1"))->setEnabled(true);
-    for (const char* name : {"EditToggleBrowse", "ShowMyAnswer1", "ClickHorCButton", "ResetCurrentStats1", "GoToPair"})
-        action(QString::fromLatin1(name))->setEnabled(true);
-    speedButton(QStringLiteral("SBFileSave"))->setEnabled(source);
-    const std::string intro = deckIntroPath(p_->deck.sourcePath);
-    speedButton(QStringLiteral("SBReplayIntro"))->setEnabled(!intro.empty() && findNoCase(intro).has_value());
+    menus_->apply(menuFacts(p_ && p_->deck.pairStore));
 }
 
 void MainWindow::applyStartupSettings() {
@@ -364,7 +165,7 @@ void MainWindow::applyStartupSettings() {
     else
         skins_->deactivate();
     if (study_) study_->faceColour = skins_->isActive() ? skins_->faceColor() : QColor();
-    for (const auto& [name, button] : buttons_) button->setToolTip(p_->settings.EnableTips == 1 ? button->property("hint").toString() : QString());
+    menus_->showButtonTips(p_->settings.EnableTips == 1);
     // The main window's font.
     QFont font(QString::fromStdString(app.WFontName));
     font.setPointSize(std::max(1, app.WFontSize));
@@ -516,15 +317,7 @@ void MainWindow::rebuildRecentMenu() {
         RecentFileList list(p_->appFile, p_->app.UsedFilePath);
         shown = list.rebuild();
     }
-    for (int slot = 1; slot <= RecentFileList::kSlots; ++slot) {
-        QAction* item = action(QStringLiteral("UsedFile%1").arg(slot));
-        const RecentMenuItem& entry = shown.items[std::size_t(slot - 1)];
-        item->setVisible(entry.visible);
-        item->setText(fromBytes(entry.caption));
-    }
-    action(QStringLiteral("ClearUsedFile"))->setVisible(shown.showClear);
-    for (QAction* separator : menu(QStringLiteral("File1"))->actions())
-        if (separator->objectName().startsWith(QStringLiteral("RecentSeparator"))) separator->setVisible(shown.showClear);
+    menus_->showRecentFiles(shown);
 }
 
 void MainWindow::chooseRecent(int slot) {
@@ -580,6 +373,34 @@ void MainWindow::showAbout() {
 
 void MainWindow::openLink(const std::string& address, const std::string& failure) {
     if (!QDesktopServices::openUrl(QUrl(QString::fromStdString(address))) && p_) p_->ui.showMessage(failure);
+}
+
+void MainWindow::openMail(const char* address, const std::string& request) {
+    std::string subject = request;
+    for (std::size_t at = subject.find(' '); at != std::string::npos; at = subject.find(' ', at))
+        subject.replace(at, 1, "%20");
+    openLink(std::string("mailto:") + address + "?subject=" + subject,
+             "Kardomat Cannot Automatically Access Your E-mail Client.  Please E-mail Your " + request + " To " +
+                 address + ".");
+}
+
+void MainWindow::replayIntroduction() {
+    if (!p_ || !p_->shell.deckOpen) return;
+    showDeckIntroduction(*p_);
+    if (study_->answer()->isVisible())
+        study_->answer()->activateWindow();
+    else
+        study_->showQuestion();
+}
+
+void MainWindow::showMyAnswer() {
+    if (study_ && study_->answer()->isVisible() && study_->answer()->myAnswerButton()->isEnabled())
+        study_->answer()->myAnswerButton()->click();
+}
+
+void MainWindow::endTest() {
+    action(QStringLiteral("exitDeckAction"))->setEnabled(true);
+    if (study_) study_->question()->close();
 }
 
 void MainWindow::setBusy(bool busy) {

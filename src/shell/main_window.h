@@ -1,8 +1,8 @@
 #pragma once
 // MainWindow: the main window. It holds only the menus and the tool panel of
-// speed buttons; studying happens in the question and answer windows,
-// editing in the editor window. Each command is handed to the part of the
-// program that owns it. It is also the core's view of the windows
+// speed buttons (main_menus.h); studying happens in the question and answer
+// windows, editing in the editor window. Each command is handed to the part of
+// the program that owns it. It is also the core's view of the windows
 // (ShellView): the core asks it to show the question window, to close the
 // study windows, to set the title and to rebuild the menus.
 
@@ -13,16 +13,18 @@
 #include <functional>
 #include <optional>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 class QAction;
 class HelpWindow;
+class MainMenus;
 class SkinData;
 class QMenu;
 class QToolButton;
+struct MenuCall;
+struct MenuFacts;
 struct Program;
 class StudyWindows;
 
@@ -55,8 +57,8 @@ public:
     /// The application's title: the open deck's file name, else "Kardomat".
     QString applicationTitle() const { return applicationTitle_; }
 
-    /// The menu item or hidden command of that name ("FileOpen", "UsedFile3",
-    /// "EditToggleBrowse" ...); null for an unknown name.
+    /// The menu item or hidden command of that name ("openDeckAction", "recentFile3Action",
+    /// "toggleBrowseAction" ...); null for an unknown name.
     QAction* action(const QString& name) const;
     QMenu* menu(const QString& name) const;
     QToolButton* speedButton(const QString& name) const;
@@ -86,12 +88,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void buildMenus();
-    void buildSpeedButtons();
-    QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key = {});
+    /// What the menu states depend on; `deckLoaded`: as for the deck loaded.
+    MenuFacts menuFacts(bool deckLoaded) const;
     void setNoDeckMenus();
 
     // Commands.
+    void run(const MenuCall& call);
     void fileOpen();
     void fileNew();
     void fileSaveAs();
@@ -104,15 +106,18 @@ private:
     void resetStats();
     void showAbout();
     void openLink(const std::string& address, const std::string& failure);
+    /// Opens a mail to `address` about `request` ("Support Request").
+    void openMail(const char* address, const std::string& request);
+    void replayIntroduction();
+    void showMyAnswer();
+    void endTest();
     std::string startFolder(bool forOpen) const;
 
     Program* p_;
     std::unique_ptr<StudyWindows> study_;
     std::unique_ptr<SkinData> skins_;
     std::unique_ptr<HelpWindow> help_;
-    std::map<QString, QAction*> actions_;
-    std::map<QString, QMenu*> menus_;
-    std::map<QString, QToolButton*> buttons_;
+    std::unique_ptr<MainMenus> menus_;
     QString applicationTitle_ = QStringLiteral("Kardomat");
     bool busy_ = false;
 };

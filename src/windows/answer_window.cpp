@@ -48,91 +48,98 @@ QToolButton* AnswerWindow::addSpeedButton(QWidget* panel, const char* name, cons
 }
 
 void AnswerWindow::build() {
-    sbComment_ = speedButton(this, "SBComment", QStringLiteral("Comment"), QStringLiteral("Show A Comment"));
-    sbShowMyAnswer_ = speedButton(this, "SBShowMyAnswer", QStringLiteral("My Answer"), QStringLiteral("Show MY Answer"));
-    const StudyFrame frame = buildStudyFrame(this, QStringLiteral("PANumber"), QStringLiteral("MP2"), sbComment_,
-                                             sbShowMyAnswer_);
+    commentButton_ = speedButton(this, "commentButton", QStringLiteral("Comment"), QStringLiteral("Show A Comment"));
+    myAnswerButton_ =
+        speedButton(this, "myAnswerButton", QStringLiteral("My Answer"), QStringLiteral("Show MY Answer"));
+    const StudyFrame frame = buildStudyFrame(this, commentButton_, myAnswerButton_);
     status_ = frame.status;
     pane_ = frame.pane;
     player_ = frame.player;
     panels_ = frame.panels;
 
-    // Two rows of buttons, so that the long captions fit the narrowest window.
-    dePanel_ = new QWidget(panels_);
-    dePanel_->setObjectName(QStringLiteral("DE"));
-    auto* de = new QGridLayout(dePanel_);
-    de->setContentsMargins(0, 0, 0, 0);
-    de->addWidget(addButton(dePanel_, "BBCorrect", "&Correct"), 0, 0);
-    de->addWidget(addButton(dePanel_, "BBIncorrect", "&Incorrect"), 0, 1);
-    de->addWidget(addButton(dePanel_, "BBShowAgain", "&Try Question Again"), 0, 2);
-    de->addWidget(addButton(dePanel_, "BBAddToList2", "&Add Pair To Priority List"), 1, 0, 1, 2);
-    de->addWidget(addButton(dePanel_, "BBDisable2", "&Disable This Pair"), 1, 2);
-    de->addWidget(addSpeedButton(dePanel_, "SBStop1", "Stop", "Exit Autopilot Mode"), 0, 3);
-    de->addWidget(addSpeedButton(dePanel_, "SBPause1", "Pause", "Pause Autopilot Mode"), 1, 3);
-    panels_->addWidget(dePanel_);
+    // The judge panel, where the user judges the answer to a standard pair. Two
+    // rows of buttons, so that the long captions fit the narrowest window. Its
+    // buttons that the marked panel has too carry a "judge" prefix.
+    judgePanel_ = new QWidget(panels_);
+    judgePanel_->setObjectName(QStringLiteral("judgePanel"));
+    auto* judgeGrid = new QGridLayout(judgePanel_);
+    judgeGrid->setContentsMargins(0, 0, 0, 0);
+    judgeGrid->addWidget(addButton(judgePanel_, "correctButton", "&Correct"), 0, 0);
+    judgeGrid->addWidget(addButton(judgePanel_, "incorrectButton", "&Incorrect"), 0, 1);
+    judgeGrid->addWidget(addButton(judgePanel_, "judgeTryAgainButton", "&Try Question Again"), 0, 2);
+    judgeGrid->addWidget(addButton(judgePanel_, "judgePriorityListButton", "&Add Pair To Priority List"), 1, 0, 1, 2);
+    judgeGrid->addWidget(addButton(judgePanel_, "judgeDisableButton", "&Disable This Pair"), 1, 2);
+    judgeGrid->addWidget(addSpeedButton(judgePanel_, "judgeStopAutopilotButton", "Stop", "Exit Autopilot Mode"),
+                         0, 3);
+    judgeGrid->addWidget(addSpeedButton(judgePanel_, "judgePauseAutopilotButton", "Pause", "Pause Autopilot Mode"),
+                         1, 3);
+    panels_->addWidget(judgePanel_);
 
-    mcPanel_ = new QWidget(panels_);
-    mcPanel_->setObjectName(QStringLiteral("MC"));
-    auto* mc = new QGridLayout(mcPanel_);
-    mc->setContentsMargins(0, 0, 0, 0);
-    image2_ = new QLabel(mcPanel_);
-    image2_->setObjectName(QStringLiteral("Image2"));
-    image3_ = new QLabel(mcPanel_);
-    image3_->setObjectName(QStringLiteral("Image3"));
-    for (QLabel* image : {image2_, image3_}) {
+    // The marked panel, after an answer the program marked: the result picture
+    // and "Show Next Question".
+    markedPanel_ = new QWidget(panels_);
+    markedPanel_->setObjectName(QStringLiteral("markedPanel"));
+    auto* markedGrid = new QGridLayout(markedPanel_);
+    markedGrid->setContentsMargins(0, 0, 0, 0);
+    correctImage_ = new QLabel(markedPanel_);
+    correctImage_->setObjectName(QStringLiteral("correctImage"));
+    incorrectImage_ = new QLabel(markedPanel_);
+    incorrectImage_->setObjectName(QStringLiteral("incorrectImage"));
+    for (QLabel* image : {correctImage_, incorrectImage_}) {
         image->setFixedSize(48, 48);
-        mc->addWidget(image, 0, 0, 2, 1);
+        markedGrid->addWidget(image, 0, 0, 2, 1);
     }
-    mc->setColumnMinimumWidth(0, 52);
-    mc->addWidget(addButton(mcPanel_, "BBNextQ", "Show &Next Question"), 0, 1);
-    mc->addWidget(addButton(mcPanel_, "BBTryAgain", "&Try Question Again"), 0, 2);
-    mc->addWidget(addButton(mcPanel_, "BBAddToList1", "&Add Pair To Priority List"), 1, 1);
-    mc->addWidget(addButton(mcPanel_, "BBDisable1", "&Disable This Pair"), 1, 2);
-    mc->addWidget(addSpeedButton(mcPanel_, "SBStop4", "Stop", "Exit Autopilot Mode"), 0, 3);
-    mc->addWidget(addSpeedButton(mcPanel_, "SBPause4", "Pause", "Pause Autopilot Mode"), 1, 3);
-    panels_->addWidget(mcPanel_);
+    markedGrid->setColumnMinimumWidth(0, 52);
+    markedGrid->addWidget(addButton(markedPanel_, "nextQuestionButton", "Show &Next Question"), 0, 1);
+    markedGrid->addWidget(addButton(markedPanel_, "tryAgainButton", "&Try Question Again"), 0, 2);
+    markedGrid->addWidget(addButton(markedPanel_, "priorityListButton", "&Add Pair To Priority List"), 1, 1);
+    markedGrid->addWidget(addButton(markedPanel_, "disableButton", "&Disable This Pair"), 1, 2);
+    markedGrid->addWidget(addSpeedButton(markedPanel_, "stopAutopilotButton", "Stop", "Exit Autopilot Mode"), 0, 3);
+    markedGrid->addWidget(addSpeedButton(markedPanel_, "pauseAutopilotButton", "Pause", "Pause Autopilot Mode"), 1, 3);
+    panels_->addWidget(markedPanel_);
 
-    brPanel_ = new QWidget(panels_);
-    brPanel_->setObjectName(QStringLiteral("BR"));
-    auto* br = new QHBoxLayout(brPanel_);
-    br->addStretch(1);
-    br->addWidget(addButton(brPanel_, "BBReturnToQuestion", "&Return To Question"));
-    br->addStretch(1);
-    panels_->addWidget(brPanel_);
+    // Browsing goes back to the same question.
+    browsePanel_ = new QWidget(panels_);
+    browsePanel_->setObjectName(QStringLiteral("browsePanel"));
+    auto* browseRow = new QHBoxLayout(browsePanel_);
+    browseRow->addStretch(1);
+    browseRow->addWidget(addButton(browsePanel_, "returnToQuestionButton", "&Return To Question"));
+    browseRow->addStretch(1);
+    panels_->addWidget(browsePanel_);
 
-    timer1_ = new QTimer(this);
-    timer1_->setObjectName(QStringLiteral("Timer1"));
-    timer1_->setInterval(1000);
-    timer2_ = new QTimer(this);
-    timer2_->setObjectName(QStringLiteral("Timer2"));
-    timer2_->setInterval(1000);
-    connect(timer1_, &QTimer::timeout, this, &AnswerWindow::answerTick);
-    connect(timer2_, &QTimer::timeout, this, &AnswerWindow::commentTick);
+    answerTimer_ = new QTimer(this);
+    answerTimer_->setObjectName(QStringLiteral("answerTimer"));
+    answerTimer_->setInterval(1000);
+    commentTimer_ = new QTimer(this);
+    commentTimer_->setObjectName(QStringLiteral("commentTimer"));
+    commentTimer_->setInterval(1000);
+    connect(answerTimer_, &QTimer::timeout, this, &AnswerWindow::answerTick);
+    connect(commentTimer_, &QTimer::timeout, this, &AnswerWindow::commentTick);
 
-    connect(button("BBCorrect"), &QPushButton::clicked, this, [this] { judge(true); });
-    connect(button("BBIncorrect"), &QPushButton::clicked, this, [this] { judge(false); });
-    connect(button("BBShowAgain"), &QPushButton::clicked, this, &AnswerWindow::tryAgain);
-    connect(button("BBTryAgain"), &QPushButton::clicked, this, &AnswerWindow::tryAgain);
-    connect(button("BBNextQ"), &QPushButton::clicked, this, &AnswerWindow::leave);
-    connect(button("BBReturnToQuestion"), &QPushButton::clicked, this, &AnswerWindow::leave);
-    connect(button("BBAddToList1"), &QPushButton::clicked, this, &AnswerWindow::togglePriorityList);
-    connect(button("BBAddToList2"), &QPushButton::clicked, this, &AnswerWindow::togglePriorityList);
-    connect(button("BBDisable1"), &QPushButton::clicked, this, &AnswerWindow::toggleDisabled);
-    connect(button("BBDisable2"), &QPushButton::clicked, this, &AnswerWindow::toggleDisabled);
-    connect(sbComment_, &QToolButton::clicked, this, &AnswerWindow::nextComment);
-    connect(sbShowMyAnswer_, &QToolButton::clicked, this, &AnswerWindow::showMyAnswer);
-    for (const char* name : {"SBStop1", "SBStop4"}) {
+    connect(button("correctButton"), &QPushButton::clicked, this, [this] { judge(true); });
+    connect(button("incorrectButton"), &QPushButton::clicked, this, [this] { judge(false); });
+    connect(button("judgeTryAgainButton"), &QPushButton::clicked, this, &AnswerWindow::tryAgain);
+    connect(button("tryAgainButton"), &QPushButton::clicked, this, &AnswerWindow::tryAgain);
+    connect(button("nextQuestionButton"), &QPushButton::clicked, this, &AnswerWindow::leave);
+    connect(button("returnToQuestionButton"), &QPushButton::clicked, this, &AnswerWindow::leave);
+    connect(button("priorityListButton"), &QPushButton::clicked, this, &AnswerWindow::togglePriorityList);
+    connect(button("judgePriorityListButton"), &QPushButton::clicked, this, &AnswerWindow::togglePriorityList);
+    connect(button("disableButton"), &QPushButton::clicked, this, &AnswerWindow::toggleDisabled);
+    connect(button("judgeDisableButton"), &QPushButton::clicked, this, &AnswerWindow::toggleDisabled);
+    connect(commentButton_, &QToolButton::clicked, this, &AnswerWindow::nextComment);
+    connect(myAnswerButton_, &QToolButton::clicked, this, &AnswerWindow::showMyAnswer);
+    for (const char* name : {"judgeStopAutopilotButton", "stopAutopilotButton"}) {
         connect(findChild<QToolButton*>(QString::fromLatin1(name)), &QToolButton::clicked, this, [this] {
             p_.autopilotStopped = true;
             setAutopilotButtons(false);
         });
     }
-    for (const char* name : {"SBPause1", "SBPause4"}) {
+    for (const char* name : {"judgePauseAutopilotButton", "pauseAutopilotButton"}) {
         connect(findChild<QToolButton*>(QString::fromLatin1(name)), &QToolButton::clicked, this, [this] {
-            if (timer1_->isActive())
-                timer1_->stop();
+            if (answerTimer_->isActive())
+                answerTimer_->stop();
             else
-                timer1_->start();
+                answerTimer_->start();
         });
     }
     connect(status_, &StatusPanel::resetRequested, this, [this] {
@@ -144,12 +151,18 @@ void AnswerWindow::build() {
 
 QPushButton* AnswerWindow::button(const char* name) const { return findChild<QPushButton*>(QString::fromLatin1(name)); }
 
-QString AnswerWindow::panelName() const { return panels_->currentWidget()->objectName(); }
+AnswerPanel AnswerWindow::panel() const {
+    const QWidget* shown = panels_->currentWidget();
+    if (shown == markedPanel_) return AnswerPanel::Marked;
+    if (shown == browsePanel_) return AnswerPanel::Browse;
+    return AnswerPanel::Judge;
+}
 
 bool AnswerWindow::answerCorrect() const { return s_.answerCorrect(); }
 
 void AnswerWindow::setAutopilotButtons(bool on) {
-    for (const char* name : {"SBStop1", "SBPause1", "SBStop4", "SBPause4"})
+    for (const char* name :
+         {"judgeStopAutopilotButton", "judgePauseAutopilotButton", "stopAutopilotButton", "pauseAutopilotButton"})
         findChild<QToolButton*>(QString::fromLatin1(name))->setVisible(on);
 }
 
@@ -159,10 +172,10 @@ void AnswerWindow::showListButtons() {
     const QString list = (r.listFlags & kOnPriorityList) ? QStringLiteral("&Remove Pair From Priority List")
                                                          : QStringLiteral("&Add Pair To Priority List");
     const QString disable = r.disabled() ? QStringLiteral("Re-&enable This Pair") : QStringLiteral("&Disable This Pair");
-    button("BBAddToList1")->setText(list);
-    button("BBAddToList2")->setText(list);
-    button("BBDisable1")->setText(disable);
-    button("BBDisable2")->setText(disable);
+    button("priorityListButton")->setText(list);
+    button("judgePriorityListButton")->setText(list);
+    button("disableButton")->setText(disable);
+    button("judgeDisableButton")->setText(disable);
 }
 
 void AnswerWindow::present() {
@@ -175,7 +188,8 @@ void AnswerWindow::present() {
     const bool autopilot = autopilotOn(p_);
     leaving_ = false;
 
-    // 1. Looks; the deck's folder is the working folder.
+    // The deck's folder is the working folder. Fonts and colours of the status
+    // bar and the text pane (the question's look for a pair asked answer first).
     if (w_.enableExitDeck) w_.enableExitDeck(true);
     if (!p_.deck.deckFolder.empty()) QDir::setCurrent(QString::fromStdString(p_.deck.deckFolder));
     status_->setLook(w_.mainFont(), w_.faceColour.isValid() ? w_.faceColour : palette().color(QPalette::Button),
@@ -189,61 +203,62 @@ void AnswerWindow::present() {
     comments_.reset();
     showTips(this, s.EnableTips == 1);
 
-    // 2., 3. Buttons.
-    sbShowMyAnswer_->setEnabled(!w_.answeredByDisplay());
+    // "Show MY Answer" only when something was typed or chosen; the list
+    // buttons say what they will do; no second try when the command line
+    // forbids it.
+    myAnswerButton_->setEnabled(!w_.answeredByDisplay());
     showListButtons();
-    button("BBShowAgain")->setEnabled(!p_.shell.switches.noRetry);
-    button("BBTryAgain")->setEnabled(!p_.shell.switches.noRetry);
+    button("judgeTryAgainButton")->setEnabled(!p_.shell.switches.noRetry);
+    button("tryAgainButton")->setEnabled(!p_.shell.switches.noRetry);
 
-    // 4. Place, size, caption.
     placeStudyWindow(this, answerWindowPlace(p_));
     setWindowTitle(w_.deckText(studyWindowCaption(p_, StudyWindow::Answer, previewing)));
     setAutopilotButtons(false);
 
-    // 5., 12. The answer side and its files.
+    // The answer side's picture, page and sound.
     pane_->clear();
     w_.showSideFiles(*pane_, *player_, s_.answerSide(), !answerFirst, p_.currentPair);
 
-    // 6., 7. Result pictures and text.
+    // The correct and incorrect pictures of an answer the program marks.
     marked_ = report.verdict != Verdict::UserJudges;
     const bool correct = s_.answerCorrect();
     if (imageSet_ != p_.app.ImageSet) {
         // Drawn (or read) once per picture set, not for every answer.
         imageSet_ = p_.app.ImageSet;
-        image2_->setPixmap(resultPicture(imageSet_, true, QString::fromStdString(p_.folders.programDir)));
-        image3_->setPixmap(resultPicture(imageSet_, false, QString::fromStdString(p_.folders.programDir)));
+        correctImage_->setPixmap(resultPicture(imageSet_, true, QString::fromStdString(p_.folders.programDir)));
+        incorrectImage_->setPixmap(resultPicture(imageSet_, false, QString::fromStdString(p_.folders.programDir)));
     }
     // The picture appears with the first tick of the answer clock.
-    image2_->setVisible(false);
-    image3_->setVisible(false);
+    correctImage_->setVisible(false);
+    incorrectImage_->setVisible(false);
     if (marked_ && autopilot) setAutopilotButtons(true);
 
-    // 8. Status bar.
     status_->show(statusFields(p_, p_.currentPair, s_.category(), previewing, autopilot));
-    sbShowMyAnswer_->setVisible(isScored(mode) || previewing);
+    myAnswerButton_->setVisible(isScored(mode) || previewing);
 
-    // 9. Panel.
+    // The panel: back to the question when browsing, on to the next question
+    // after a marked answer, else the user judges.
     if (mode == StudyMode::Browse && !previewing)
-        panels_->setCurrentWidget(brPanel_);
+        panels_->setCurrentWidget(browsePanel_);
     else
-        panels_->setCurrentWidget(marked_ ? mcPanel_ : dePanel_);
+        panels_->setCurrentWidget(marked_ ? markedPanel_ : judgePanel_);
 
-    // 10. Comments.
-    timer2_->stop();
+    // Comments flash while there are some (not after a right answer with
+    // NoComment 1).
+    commentTimer_->stop();
     commentFlashing_ = !s_.comment(1).empty() && s.EnableComments == 1 && !(correct && s.NoComment == 1);
-    sbComment_->setEnabled(commentFlashing_);
-    if (commentFlashing_) timer2_->start();
+    commentButton_->setEnabled(commentFlashing_);
+    if (commentFlashing_) commentTimer_->start();
 
-    // 11. Text.
     pane_->setText(w_.deckText(report.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), s.CenterV == 1);
 
-    // 13. The answer clock.
+    // The answer clock shows the result picture and ends the window's time.
     clock_.reset();
-    timer1_->start();
+    answerTimer_->start();
     shown_ = true;
     show();
     bringToFront(this);
-    if (panels_->currentWidget() == mcPanel_) button("BBNextQ")->setFocus();
+    if (panels_->currentWidget() == markedPanel_) button("nextQuestionButton")->setFocus();
 }
 
 void AnswerWindow::answerTick() {
@@ -254,8 +269,8 @@ void AnswerWindow::answerTick() {
     }
     if (marked_) {
         const bool correct = s_.answerCorrect();
-        image2_->setVisible(r.showResultPicture && correct);
-        image3_->setVisible(r.showResultPicture && !correct);
+        correctImage_->setVisible(r.showResultPicture && correct);
+        incorrectImage_->setVisible(r.showResultPicture && !correct);
     }
     if (autopilotOn(p_) && allowsAutopilot(p_.settings.NoPriority))
         setAutopilotButtons(r.showAutopilotButtons);
@@ -264,7 +279,7 @@ void AnswerWindow::answerTick() {
 }
 
 void AnswerWindow::commentTick() {
-    if (commentFlashing_) sbComment_->setEnabled(!sbComment_->isEnabled());
+    if (commentFlashing_) commentButton_->setEnabled(!commentButton_->isEnabled());
 }
 
 void AnswerWindow::nextComment() {
@@ -273,9 +288,9 @@ void AnswerWindow::nextComment() {
     const NoteStepper::Step step = comments_.next(notes);
     if (step.index == 0) return;
     if (step.last) {
-        timer2_->stop();
+        commentTimer_->stop();
         commentFlashing_ = false;
-        sbComment_->setEnabled(true);
+        commentButton_->setEnabled(true);
     }
     w_.openNote(NoteKind::Comment, notes[std::size_t(step.index - 1)], step, *player_);
 }
@@ -284,7 +299,7 @@ void AnswerWindow::showMyAnswer() {
     if (!shown_) return;
     const DeckSettings& s = p_.settings;
     const bool answerFirst = s_.asked().form.answerFirst;
-    MyAnswerDialog* dialog = w_.actualAnswer();
+    MyAnswerDialog* dialog = w_.myAnswerDialog();
     if (answerFirst)
         dialog->setAnswer(w_.deckText(w_.lastAnswer().myAnswer), deckFont(s.QFontName, s.QFontSize, s.QFontStyle),
                           deckColour(s.QFontColor), deckColour(s.QCurBkGndColor));
@@ -320,8 +335,8 @@ void AnswerWindow::leave() {
     leaving_ = true;
     shown_ = false;
     if (w_.enableExitDeck) w_.enableExitDeck(false);
-    timer1_->stop();
-    timer2_->stop();
+    answerTimer_->stop();
+    commentTimer_->stop();
     if (isVisible()) storeWindowPlace(p_, StudyWindow::Answer, {x(), y(), width(), height()});
     player_->stop();
     hide();
@@ -333,8 +348,8 @@ void AnswerWindow::leave() {
 }
 
 void AnswerWindow::dismiss() {
-    timer1_->stop();
-    timer2_->stop();
+    answerTimer_->stop();
+    commentTimer_->stop();
     player_->close();
     if (isVisible()) storeWindowPlace(p_, StudyWindow::Answer, {x(), y(), width(), height()});
     shown_ = false;
@@ -364,7 +379,7 @@ void AnswerWindow::keyPressEvent(QKeyEvent* event) {
 
 void AnswerWindow::contextMenuEvent(QContextMenuEvent* event) {
     if (!pane_->geometry().contains(event->pos())) return;
-    switch (runPairMenu(this, event->globalPos(), true, sbShowMyAnswer_->isEnabled() && sbShowMyAnswer_->isVisible())) {
+    switch (runPairMenu(this, event->globalPos(), true, myAnswerButton_->isEnabled() && myAnswerButton_->isVisible())) {
         case PairMenuChoice::ShowMyAnswer: showMyAnswer(); break;
         case PairMenuChoice::GoToPair: goToPair(); break;
         case PairMenuChoice::None: break;

@@ -22,6 +22,13 @@ class StudySession;
 class StudyWindows;
 struct Program;
 
+/// The answer panels of the answer window.
+enum class AnswerPanel {
+    Judge,   ///< "Correct" and "Incorrect": the user judges a standard pair
+    Marked,  ///< the program marked the answer: its picture and "Show Next Question"
+    Browse,  ///< browse mode: "Return To Question"
+};
+
 class AnswerWindow : public QWidget {
     Q_OBJECT
 public:
@@ -41,15 +48,16 @@ public:
     StatusPanel* statusPanel() const { return status_; }
     MediaPlayerBar* player() const { return player_; }
     QStackedWidget* panels() const { return panels_; }
-    /// The panel on show: "DE", "MC" or "BR".
-    QString panelName() const;
+    /// The answer panel on show.
+    AnswerPanel panel() const;
+    /// A button of the panels by its object name ("correctButton" ...).
     QPushButton* button(const char* name) const;
-    QToolButton* commentButton() const { return sbComment_; }
-    QToolButton* myAnswerButton() const { return sbShowMyAnswer_; }
-    QLabel* correctImage() const { return image2_; }
-    QLabel* incorrectImage() const { return image3_; }
-    QTimer* answerTimer() const { return timer1_; }
-    QTimer* commentTimer() const { return timer2_; }
+    QToolButton* commentButton() const { return commentButton_; }
+    QToolButton* myAnswerButton() const { return myAnswerButton_; }
+    QLabel* correctImage() const { return correctImage_; }
+    QLabel* incorrectImage() const { return incorrectImage_; }
+    QTimer* answerTimer() const { return answerTimer_; }
+    QTimer* commentTimer() const { return commentTimer_; }
     bool answerCorrect() const;
 
     /// One tick of the answer clock (the timer's slot; tests call it).
@@ -82,21 +90,21 @@ private:
     StudyPane* pane_;
     MediaPlayerBar* player_;
     QStackedWidget* panels_;
-    QWidget* dePanel_;
-    QWidget* mcPanel_;
-    QWidget* brPanel_;
-    QToolButton* sbComment_;
-    QToolButton* sbShowMyAnswer_;
-    QLabel* image2_;
-    QLabel* image3_;
-    QTimer* timer1_;
-    QTimer* timer2_;
+    QWidget* judgePanel_;
+    QWidget* markedPanel_;
+    QWidget* browsePanel_;
+    QToolButton* commentButton_;
+    QToolButton* myAnswerButton_;
+    QLabel* correctImage_;
+    QLabel* incorrectImage_;
+    QTimer* answerTimer_;
+    QTimer* commentTimer_;
 
     AnswerClock clock_;
     NoteStepper comments_;
     bool commentFlashing_ = false;
     bool marked_ = false;
     bool leaving_ = false;
-    bool shown_ = false;
-    int imageSet_ = -1;  // the picture set Image2 and Image3 hold; -1 before the first show  // an answer is on show (present() ran, leave() not yet)
+    bool shown_ = false;  // an answer is on show (present() ran, leave() not yet)
+    int imageSet_ = -1;   // the picture set the result pictures hold; -1 before the first show
 };

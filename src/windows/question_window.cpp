@@ -60,43 +60,44 @@ QuestionWindow::QuestionWindow(StudyWindows& windows)
 QuestionWindow::~QuestionWindow() = default;
 
 void QuestionWindow::build() {
-    sbHint_ = speedButton(this, "SBHint", QStringLiteral("Hint"), QStringLiteral("Show A Hint"));
-    sbToggleBrowse_ = speedButton(this, "SBToggleBrowse", QStringLiteral("Browse"), QStringLiteral("Toggle Browse Mode"));
-    const StudyFrame frame =
-        buildStudyFrame(this, QStringLiteral("PQNumber"), QStringLiteral("MP1"), sbHint_, sbToggleBrowse_);
+    hintButton_ = speedButton(this, "hintButton", QStringLiteral("Hint"), QStringLiteral("Show A Hint"));
+    browseToggle_ =
+        speedButton(this, "browseToggleButton", QStringLiteral("Browse"), QStringLiteral("Toggle Browse Mode"));
+    const StudyFrame frame = buildStudyFrame(this, hintButton_, browseToggle_);
     status_ = frame.status;
     pane_ = frame.pane;
     player_ = frame.player;
     panels_ = frame.panels;
 
-    dePanel_ = new QWidget(panels_);
-    dePanel_->setObjectName(QStringLiteral("DE"));
+    displayPanel_ = new QWidget(panels_);
+    displayPanel_->setObjectName(QStringLiteral("displayPanel"));
     {
-        auto* row = new QHBoxLayout(dePanel_);
-        bbDispAns_ = button(QStringLiteral("BBDispAns"), QStringLiteral("&Display The Answer"), dePanel_);
+        auto* row = new QHBoxLayout(displayPanel_);
+        displayAnswerButton_ =
+            button(QStringLiteral("displayAnswerButton"), QStringLiteral("&Display The Answer"), displayPanel_);
         row->addStretch(1);
-        row->addWidget(bbDispAns_);
+        row->addWidget(displayAnswerButton_);
         row->addStretch(1);
     }
-    panels_->addWidget(dePanel_);
+    panels_->addWidget(displayPanel_);
     panels_->addWidget(buildChoicePanel());
     panels_->addWidget(buildFillInPanel());
     panels_->addWidget(buildBlanksPanel());
     panels_->addWidget(buildBrowsePanel());
     panels_->addWidget(buildTimedPanel());
 
-    timer1_ = new QTimer(this);
-    timer1_->setObjectName(QStringLiteral("Timer1"));
-    timer1_->setInterval(1000);
-    timer2_ = new QTimer(this);
-    timer2_->setObjectName(QStringLiteral("Timer2"));
-    timer2_->setTimerType(Qt::PreciseTimer);
+    hintTimer_ = new QTimer(this);
+    hintTimer_->setObjectName(QStringLiteral("hintTimer"));
+    hintTimer_->setInterval(1000);
+    questionTimer_ = new QTimer(this);
+    questionTimer_->setObjectName(QStringLiteral("questionTimer"));
+    questionTimer_->setTimerType(Qt::PreciseTimer);
 
-    connect(timer1_, &QTimer::timeout, this, &QuestionWindow::hintTick);
-    connect(timer2_, &QTimer::timeout, this, &QuestionWindow::questionTick);
-    connect(sbHint_, &QToolButton::clicked, this, &QuestionWindow::nextHint);
-    connect(sbToggleBrowse_, &QToolButton::clicked, this, [this] { w_.toggleBrowse(); });
-    connect(bbDispAns_, &QPushButton::clicked, this, &QuestionWindow::displayAnswer);
+    connect(hintTimer_, &QTimer::timeout, this, &QuestionWindow::hintTick);
+    connect(questionTimer_, &QTimer::timeout, this, &QuestionWindow::questionTick);
+    connect(hintButton_, &QToolButton::clicked, this, &QuestionWindow::nextHint);
+    connect(browseToggle_, &QToolButton::clicked, this, [this] { w_.toggleBrowse(); });
+    connect(displayAnswerButton_, &QPushButton::clicked, this, &QuestionWindow::displayAnswer);
     connect(status_, &StatusPanel::resetRequested, this, [this] {
         resetStatusCounts(p_);
         if (built_) status_->show(statusFields(p_, p_.currentPair, s_.category(), w_.previewing(), autopilotOn(p_)));
@@ -105,144 +106,155 @@ void QuestionWindow::build() {
 }
 
 QWidget* QuestionWindow::buildChoicePanel() {
-    mcPanel_ = new QWidget(panels_);
-    mcPanel_->setObjectName(QStringLiteral("MC"));
-    auto* grid = new QGridLayout(mcPanel_);
+    choicePanel_ = new QWidget(panels_);
+    choicePanel_->setObjectName(QStringLiteral("choicePanel"));
+    auto* grid = new QGridLayout(choicePanel_);
     grid->setContentsMargins(0, 0, 0, 0);
     auto* words = new QVBoxLayout;
-    static const char* const names[] = {"Label2", "Label3", "Label8", "Label9"};
     for (int i = 0; i < 4; ++i) {
-        mcLabels_[std::size_t(i)] = label(QString::fromLatin1(names[i]), mcPanel_);
-        words->addWidget(mcLabels_[std::size_t(i)]);
+        choiceLabels_[std::size_t(i)] = label(QStringLiteral("choiceLabel%1").arg(i + 1), choicePanel_);
+        words->addWidget(choiceLabels_[std::size_t(i)]);
     }
     grid->addLayout(words, 0, 0, 2, 1);
     auto* numbers = new QHBoxLayout;
     for (int k = 1; k <= 6; ++k) {
-        QPushButton* b = button(QStringLiteral("BBMC%1").arg(k), QStringLiteral("&%1").arg(k), mcPanel_);
+        QPushButton* b = button(QStringLiteral("choiceButton%1").arg(k), QStringLiteral("&%1").arg(k), choicePanel_);
         b->setMinimumWidth(36);
-        bbMC_[std::size_t(k - 1)] = b;
+        choiceButtons_[std::size_t(k - 1)] = b;
         numbers->addWidget(b);
         connect(b, &QPushButton::clicked, this, [b] { b->setEnabled(false); });
     }
     grid->addLayout(numbers, 0, 1);
     auto* actions = new QHBoxLayout;
-    bbMCAll_ = button(QStringLiteral("BBMCAll"), QStringLiteral("&Check My Answer"), mcPanel_);
-    bbMCNone_ = button(QStringLiteral("BBMCNone"), QStringLiteral("&Reenable Buttons"), mcPanel_);
-    actions->addWidget(bbMCAll_);
-    actions->addWidget(bbMCNone_);
+    checkChoicesButton_ =
+        button(QStringLiteral("checkChoicesButton"), QStringLiteral("&Check My Answer"), choicePanel_);
+    reenableChoicesButton_ =
+        button(QStringLiteral("reenableChoicesButton"), QStringLiteral("&Reenable Buttons"), choicePanel_);
+    actions->addWidget(checkChoicesButton_);
+    actions->addWidget(reenableChoicesButton_);
     grid->addLayout(actions, 1, 1);
-    connect(bbMCAll_, &QPushButton::clicked, this, &QuestionWindow::checkChoices);
-    connect(bbMCNone_, &QPushButton::clicked, this, [this] {
+    connect(checkChoicesButton_, &QPushButton::clicked, this, &QuestionWindow::checkChoices);
+    connect(reenableChoicesButton_, &QPushButton::clicked, this, [this] {
         const QuestionKind kind = s_.kind();
         if (kind == QuestionKind::TrueFalse || kind == QuestionKind::YesNo) {
             answerWith(s_.answerTruth(false), false);
             return;
         }
-        for (QPushButton* b : bbMC_) b->setEnabled(true);
+        for (QPushButton* b : choiceButtons_) b->setEnabled(true);
     });
-    return mcPanel_;
+    return choicePanel_;
 }
 
 QWidget* QuestionWindow::buildFillInPanel() {
-    fiPanel_ = new QWidget(panels_);
-    fiPanel_->setObjectName(QStringLiteral("FI"));
-    auto* row = new QHBoxLayout(fiPanel_);
-    ebFillIn_ = new QLineEdit(fiPanel_);
-    ebFillIn_->setObjectName(QStringLiteral("EBFillIn"));
-    bbCheckFI_ = button(QStringLiteral("BBCheckFI"), QStringLiteral("&Check My Answer"), fiPanel_);
-    row->addWidget(ebFillIn_, 1);
-    row->addWidget(bbCheckFI_);
-    connect(bbCheckFI_, &QPushButton::clicked, this, &QuestionWindow::checkFillIn);
-    connect(ebFillIn_, &QLineEdit::returnPressed, this, &QuestionWindow::checkFillIn);
-    return fiPanel_;
+    fillInPanel_ = new QWidget(panels_);
+    fillInPanel_->setObjectName(QStringLiteral("fillInPanel"));
+    auto* row = new QHBoxLayout(fillInPanel_);
+    fillInField_ = new QLineEdit(fillInPanel_);
+    fillInField_->setObjectName(QStringLiteral("fillInField"));
+    checkFillInButton_ = button(QStringLiteral("checkFillInButton"), QStringLiteral("&Check My Answer"), fillInPanel_);
+    row->addWidget(fillInField_, 1);
+    row->addWidget(checkFillInButton_);
+    connect(checkFillInButton_, &QPushButton::clicked, this, &QuestionWindow::checkFillIn);
+    connect(fillInField_, &QLineEdit::returnPressed, this, &QuestionWindow::checkFillIn);
+    return fillInPanel_;
 }
 
 QWidget* QuestionWindow::buildBlanksPanel() {
-    coPanel_ = new QWidget(panels_);
-    coPanel_->setObjectName(QStringLiteral("CO"));
-    auto* grid = new QGridLayout(coPanel_);
+    blanksPanel_ = new QWidget(panels_);
+    blanksPanel_->setObjectName(QStringLiteral("blanksPanel"));
+    auto* grid = new QGridLayout(blanksPanel_);
     for (int k = 1; k <= 6; ++k) {
-        QLabel* l = label(QStringLiteral("LFIM%1").arg(k), coPanel_);
+        QLabel* l = label(QStringLiteral("blankLabel%1").arg(k), blanksPanel_);
         l->setText(QStringLiteral("%1.").arg(k));
-        auto* field = new QLineEdit(coPanel_);
-        field->setObjectName(QStringLiteral("E%1FIM").arg(k));
-        fimLabels_[std::size_t(k - 1)] = l;
-        eFIM_[std::size_t(k - 1)] = field;
+        auto* field = new QLineEdit(blanksPanel_);
+        field->setObjectName(QStringLiteral("blankField%1").arg(k));
+        blankLabels_[std::size_t(k - 1)] = l;
+        blankFields_[std::size_t(k - 1)] = field;
         const int row = (k - 1) / 3;
         const int col = ((k - 1) % 3) * 2;
         grid->addWidget(l, row, col);
         grid->addWidget(field, row, col + 1);
     }
-    bbCheckFIM_ = button(QStringLiteral("BBCheckFIM"), QStringLiteral("&Check My Answer"), coPanel_);
-    grid->addWidget(bbCheckFIM_, 0, 6, 2, 1);
-    connect(bbCheckFIM_, &QPushButton::clicked, this, &QuestionWindow::checkBlanks);
-    return coPanel_;
+    checkBlanksButton_ = button(QStringLiteral("checkBlanksButton"), QStringLiteral("&Check My Answer"), blanksPanel_);
+    grid->addWidget(checkBlanksButton_, 0, 6, 2, 1);
+    connect(checkBlanksButton_, &QPushButton::clicked, this, &QuestionWindow::checkBlanks);
+    return blanksPanel_;
 }
 
 QWidget* QuestionWindow::buildBrowsePanel() {
-    brPanel_ = new QWidget(panels_);
-    brPanel_->setObjectName(QStringLiteral("BR"));
-    auto* row = new QHBoxLayout(brPanel_);
+    browsePanel_ = new QWidget(panels_);
+    browsePanel_->setObjectName(QStringLiteral("browsePanel"));
+    auto* row = new QHBoxLayout(browsePanel_);
     const struct {
         const char* name;
         const char* text;
     } buttons[] = {
-        {"BBFirstQuestion", "&First Question"},  {"BBPreviousQuestion", "&Previous Question"},
-        {"BBNextQuestion", "&Next Question"},    {"BBLastQuestion", "&Last Question"},
-        {"BBShowAnswer", "&Show Answer"},        {"BBGoToPair", "&Go To Pair..."},
-        {"BBFindPair", "F&ind Pair..."},         {"BBFindNext", "Find Ne&xt"},
+        {"firstQuestionButton", "&First Question"}, {"previousQuestionButton", "&Previous Question"},
+        {"nextQuestionButton", "&Next Question"},   {"lastQuestionButton", "&Last Question"},
+        {"showAnswerButton", "&Show Answer"},       {"goToPairButton", "&Go To Pair..."},
+        {"findPairButton", "F&ind Pair..."},        {"findNextButton", "Find Ne&xt"},
     };
-    for (const auto& b : buttons) row->addWidget(button(QString::fromLatin1(b.name), QString::fromLatin1(b.text), brPanel_));
-    connect(browseButton("BBFirstQuestion"), &QPushButton::clicked, this, [this] { browseTo(1); });
-    connect(browseButton("BBPreviousQuestion"), &QPushButton::clicked, this, [this] { browseTo(p_.currentPair - 1); });
-    connect(browseButton("BBNextQuestion"), &QPushButton::clicked, this, [this] { browseTo(p_.currentPair + 1); });
-    connect(browseButton("BBLastQuestion"), &QPushButton::clicked, this, [this] { browseTo(p_.deck.pairCount); });
-    connect(browseButton("BBShowAnswer"), &QPushButton::clicked, this, [this] {
+    for (const auto& b : buttons)
+        row->addWidget(button(QString::fromLatin1(b.name), QString::fromLatin1(b.text), browsePanel_));
+    connect(browseButton("firstQuestionButton"), &QPushButton::clicked, this, [this] { browseTo(1); });
+    connect(browseButton("previousQuestionButton"), &QPushButton::clicked, this,
+            [this] { browseTo(p_.currentPair - 1); });
+    connect(browseButton("nextQuestionButton"), &QPushButton::clicked, this, [this] { browseTo(p_.currentPair + 1); });
+    connect(browseButton("lastQuestionButton"), &QPushButton::clicked, this, [this] { browseTo(p_.deck.pairCount); });
+    connect(browseButton("showAnswerButton"), &QPushButton::clicked, this, [this] {
         if (!built_) return;
         w_.setAnswer(s_.revealAnswer(), true);
-        timer1_->stop();
+        hintTimer_->stop();
         w_.showAnswer();
     });
-    connect(browseButton("BBGoToPair"), &QPushButton::clicked, this, &QuestionWindow::goToPair);
+    connect(browseButton("goToPairButton"), &QPushButton::clicked, this, &QuestionWindow::goToPair);
     // The search commands belong to the editor's search; in browse mode they
     // are hidden, as everywhere in the study windows.
-    browseButton("BBFindPair")->hide();
-    browseButton("BBFindNext")->hide();
-    return brPanel_;
+    browseButton("findPairButton")->hide();
+    browseButton("findNextButton")->hide();
+    return browsePanel_;
 }
 
 QWidget* QuestionWindow::buildTimedPanel() {
-    tmPanel_ = new QWidget(panels_);
-    tmPanel_->setObjectName(QStringLiteral("TM"));
-    auto* row = new QHBoxLayout(tmPanel_);
-    bbStartTimed_ = button(QStringLiteral("BBStartTimed"), QStringLiteral("&Start"), tmPanel_);
-    bbPauseTimed_ = button(QStringLiteral("BBPauseTimed"), QStringLiteral("&Pause"), tmPanel_);
-    bbResetTimed_ = button(QStringLiteral("BBResetTimed"), QStringLiteral("&Reset"), tmPanel_);
-    auto* slow = new QLabel(QStringLiteral("Slower"), tmPanel_);
-    tb1_ = new QSlider(Qt::Horizontal, tmPanel_);
-    tb1_->setObjectName(QStringLiteral("TB1"));
-    tb1_->setRange(kFastSpeedMin, kFastSpeedMax);
-    tb1_->setValue(kFastSpeedDefault);
-    tb1_->setToolTip(QStringLiteral("Speed"));
-    auto* fast = new QLabel(QStringLiteral("Faster"), tmPanel_);
-    row->addWidget(bbStartTimed_);
-    row->addWidget(bbPauseTimed_);
-    row->addWidget(bbResetTimed_);
+    timedPanel_ = new QWidget(panels_);
+    timedPanel_->setObjectName(QStringLiteral("timedPanel"));
+    auto* row = new QHBoxLayout(timedPanel_);
+    startTimedButton_ = button(QStringLiteral("startTimedButton"), QStringLiteral("&Start"), timedPanel_);
+    pauseTimedButton_ = button(QStringLiteral("pauseTimedButton"), QStringLiteral("&Pause"), timedPanel_);
+    resetTimedButton_ = button(QStringLiteral("resetTimedButton"), QStringLiteral("&Reset"), timedPanel_);
+    auto* slow = new QLabel(QStringLiteral("Slower"), timedPanel_);
+    speedBar_ = new QSlider(Qt::Horizontal, timedPanel_);
+    speedBar_->setObjectName(QStringLiteral("speedBar"));
+    speedBar_->setRange(kFastSpeedMin, kFastSpeedMax);
+    speedBar_->setValue(kFastSpeedDefault);
+    speedBar_->setToolTip(QStringLiteral("Speed"));
+    auto* fast = new QLabel(QStringLiteral("Faster"), timedPanel_);
+    row->addWidget(startTimedButton_);
+    row->addWidget(pauseTimedButton_);
+    row->addWidget(resetTimedButton_);
     row->addSpacing(12);
     row->addWidget(slow);
-    row->addWidget(tb1_, 1);
+    row->addWidget(speedBar_, 1);
     row->addWidget(fast);
-    connect(bbStartTimed_, &QPushButton::clicked, this, &QuestionWindow::startTimed);
-    connect(bbPauseTimed_, &QPushButton::clicked, this, &QuestionWindow::pauseTimed);
-    connect(bbResetTimed_, &QPushButton::clicked, this, &QuestionWindow::resetTimed);
-    return tmPanel_;
+    connect(startTimedButton_, &QPushButton::clicked, this, &QuestionWindow::startTimed);
+    connect(pauseTimedButton_, &QPushButton::clicked, this, &QuestionWindow::pauseTimed);
+    connect(resetTimedButton_, &QPushButton::clicked, this, &QuestionWindow::resetTimed);
+    return timedPanel_;
 }
 
 QPushButton* QuestionWindow::browseButton(const char* name) const {
-    return brPanel_->findChild<QPushButton*>(QString::fromLatin1(name));
+    return browsePanel_->findChild<QPushButton*>(QString::fromLatin1(name));
 }
 
-QString QuestionWindow::panelName() const { return panels_->currentWidget()->objectName(); }
+QuestionPanel QuestionWindow::panel() const {
+    const QWidget* shown = panels_->currentWidget();
+    if (shown == choicePanel_) return QuestionPanel::Choices;
+    if (shown == fillInPanel_) return QuestionPanel::FillIn;
+    if (shown == blanksPanel_) return QuestionPanel::Blanks;
+    if (shown == browsePanel_) return QuestionPanel::Browse;
+    if (shown == timedPanel_) return QuestionPanel::Timed;
+    return QuestionPanel::Display;
+}
 
 void QuestionWindow::showPanel(QWidget* panel) { panels_->setCurrentWidget(panel); }
 
@@ -253,10 +265,10 @@ void QuestionWindow::present() {
     show();
     bringToFront(this);
     // The answer field takes the keys at once (also after the answer window).
-    if (panels_->currentWidget() == fiPanel_)
-        ebFillIn_->setFocus();
-    else if (panels_->currentWidget() == coPanel_)
-        eFIM_[0]->setFocus();
+    if (panels_->currentWidget() == fillInPanel_)
+        fillInField_->setFocus();
+    else if (panels_->currentWidget() == blanksPanel_)
+        blankFields_[0]->setFocus();
 }
 
 void QuestionWindow::rebuild() {
@@ -265,16 +277,16 @@ void QuestionWindow::rebuild() {
     const bool previewing = w_.previewing();
     if (w_.enableExitDeck) w_.enableExitDeck(true);
 
-    // 1. The question clock; the deck's folder is the working folder.
-    timer2_->stop();
+    // The question clock starts again; the deck's folder is the working folder.
+    questionTimer_->stop();
     clock_.reset();
     if ((s.UseTimer == 1 || autopilotOn(p_)) && mode != StudyMode::FastTimed) {
-        timer2_->setInterval(questionTimerMs(mode));
-        timer2_->start();
+        questionTimer_->setInterval(questionTimerMs(mode));
+        questionTimer_->start();
     }
     if (!p_.deck.deckFolder.empty()) QDir::setCurrent(QString::fromStdString(p_.deck.deckFolder));
 
-    // 2., 3. Looks.
+    // Fonts and colours of the status bar and the text pane; tooltips on or off.
     status_->setLook(w_.mainFont(), w_.faceColour.isValid() ? w_.faceColour : palette().color(QPalette::Button),
                      p_.app.AllowColorCoding == 1);
     const QFont questionFont = deckFont(s.QFontName, s.QFontSize, s.QFontStyle);
@@ -282,23 +294,22 @@ void QuestionWindow::rebuild() {
     pane_->setTextLook(questionFont, deckColour(s.QFontColor), deckColour(s.QCurBkGndColor), s.Center == 1);
     showTips(this, s.EnableTips == 1);
 
-    // 4. The fill-in fields, unless the question is tried again and kept.
+    // The fill-in fields are emptied, unless the question is tried again and
+    // the deck keeps what was typed (ClearFIB 0).
     const bool retry = p_.retrying;
     if (!(retry && s.ClearFIB == 0)) {
-        ebFillIn_->clear();
-        for (QLineEdit* e : eFIM_) e->clear();
+        fillInField_->clear();
+        for (QLineEdit* e : blankFields_) e->clear();
     }
 
-    // 5. Place and size.
     placeStudyWindow(this, questionWindowPlace(p_));
-
-    // 6. Caption.
     setWindowTitle(w_.deckText(studyWindowCaption(p_, StudyWindow::Question, previewing)));
 
-    // 8. The pair.
+    // The current pair's question. One that cannot be read is reported and
+    // leaves only "Display The Answer", which moves on to another pair.
     built_ = s_.ask();
     hints_.reset();
-    timer1_->stop();
+    hintTimer_->stop();
     pane_->clear();
     player_->close();
     if (!built_) {
@@ -306,9 +317,9 @@ void QuestionWindow::rebuild() {
             p_.ui.messageBox(std::string(kQuestionSyntaxErrorCaption), questionSyntaxErrorText(p_.currentPair),
                              MessageIcon::Error, MessageButtons::Ok);
         status_->show(statusFields(p_, p_.currentPair, std::string(), previewing, autopilotOn(p_)));
-        sbHint_->setEnabled(false);
-        sbToggleBrowse_->setVisible(!isUnscored(mode));
-        showPanel(dePanel_);
+        hintButton_->setEnabled(false);
+        browseToggle_->setVisible(!isUnscored(mode));
+        showPanel(displayPanel_);
         pane_->setPaneLayout(PaneLayout::TextOnly);
         clock_.reset();
         return;
@@ -316,12 +327,13 @@ void QuestionWindow::rebuild() {
     const ParsedSide& side = s_.questionSide();
     const bool answerFirst = s_.asked().form.answerFirst;
 
-    // 9. Fill-in fields take the answer's look (a reversed fill-in the question's).
+    // Fill-in fields take the answer's look (a reversed fill-in the question's).
     const bool reversed = s_.asked().form.reversedFillIn;
     const QFont fieldFont = reversed ? questionFont : answerFont;
     const QColor fieldText = deckColour(reversed ? s.QFontColor : s.AFontColor);
     const QColor fieldBack = deckColour(reversed ? s.QCurBkGndColor : s.ACurBkGndColor);
-    for (QLineEdit* e : std::array<QLineEdit*, 7>{ebFillIn_, eFIM_[0], eFIM_[1], eFIM_[2], eFIM_[3], eFIM_[4], eFIM_[5]}) {
+    for (QLineEdit* e : std::array<QLineEdit*, 7>{fillInField_, blankFields_[0], blankFields_[1], blankFields_[2],
+                                                  blankFields_[3], blankFields_[4], blankFields_[5]}) {
         e->setFont(fieldFont);
         e->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background-color: %2; }").arg(fieldText.name(), fieldBack.name()));
     }
@@ -329,27 +341,27 @@ void QuestionWindow::rebuild() {
         pane_->setTextLook(deckFont(s.AFontName, s.AFontSize, s.AFontStyle), deckColour(s.AFontColor),
                            deckColour(s.ACurBkGndColor), s.Center == 1);
 
-    // 10., 12. Status bar.
     status_->show(statusFields(p_, p_.currentPair, s_.category(), previewing, autopilotOn(p_)));
 
-    // 11., 17. Picture, page, sound.
+    // The side's picture, page and sound.
     w_.showSideFiles(*pane_, *player_, side, answerFirst, p_.currentPair);
 
-    // 13. Hints flash while there are some.
+    // Hints flash while there are some.
     hintButtonsOn_ = !s_.hint(1).empty() && s.EnableHints == 1;
-    sbHint_->setEnabled(hintButtonsOn_);
-    if (hintButtonsOn_) timer1_->start();
+    hintButton_->setEnabled(hintButtonsOn_);
+    if (hintButtonsOn_) hintTimer_->start();
 
-    // 14. Answer controls.
+    // The answer panel for the study mode and the kind of question; a
+    // multiple-choice question lists its choices under its text.
     std::string text = side.text;
-    sbToggleBrowse_->setVisible(true);
+    browseToggle_->setVisible(true);
     if (mode == StudyMode::FastTimed && !previewing) {
-        showPanel(tmPanel_);
-        sbToggleBrowse_->setVisible(false);
+        showPanel(timedPanel_);
+        browseToggle_->setVisible(false);
     } else if (mode == StudyMode::Browse && !previewing) {
-        showPanel(brPanel_);
-        browseButton("BBPreviousQuestion")->setEnabled(p_.currentPair > 1);
-        browseButton("BBNextQuestion")->setEnabled(p_.currentPair < p_.deck.pairCount);
+        showPanel(browsePanel_);
+        browseButton("previousQuestionButton")->setEnabled(p_.currentPair > 1);
+        browseButton("nextQuestionButton")->setEnabled(p_.currentPair < p_.deck.pairCount);
     } else {
         switch (s_.kind()) {
             case QuestionKind::MultipleChoice:
@@ -364,35 +376,36 @@ void QuestionWindow::rebuild() {
                         text.append(std::to_string(k + 1)).append(". ").append(choices[k]);
                     }
                 }
-                showPanel(mcPanel_);
+                showPanel(choicePanel_);
                 break;
             }
-            case QuestionKind::Standard: showPanel(dePanel_); break;
+            case QuestionKind::Standard: showPanel(displayPanel_); break;
             case QuestionKind::FillInMultiple: {
                 const int n = s_.blanks();
                 for (int k = 0; k < 6; ++k) {
-                    fimLabels_[std::size_t(k)]->setVisible(k < n);
-                    eFIM_[std::size_t(k)]->setVisible(k < n);
+                    blankLabels_[std::size_t(k)]->setVisible(k < n);
+                    blankFields_[std::size_t(k)]->setVisible(k < n);
                 }
-                showPanel(coPanel_);
-                eFIM_[0]->setFocus();
+                showPanel(blanksPanel_);
+                blankFields_[0]->setFocus();
                 break;
             }
             case QuestionKind::FillIn:
-                showPanel(fiPanel_);
-                ebFillIn_->setFocus();
+                showPanel(fillInPanel_);
+                fillInField_->setFocus();
                 break;
         }
     }
 
-    // 15. The text; a fill-in question shown answer first shows its fill-in answer.
+    // The text; a fill-in question shown answer first shows its fill-in answer.
     if (answerFirst && (s_.kind() == QuestionKind::FillIn || s_.kind() == QuestionKind::FillInMultiple) &&
         !side.choices[0].empty() && !reversed) {
         text.append(kBreak).append(kBreak).append(side.choices[0]);
     }
     pane_->setText(w_.deckText(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), s.CenterV == 1);
 
-    // 19.
+    // Ticks that came while the question was set up (a message may have been
+    // on show) do not count.
     clock_.reset();
 }
 
@@ -400,28 +413,28 @@ void QuestionWindow::setUpChoices() {
     const QuestionKind kind = s_.kind();
     const auto words = [this](const char* a, const char* b, const char* c, const char* d) {
         const char* texts[] = {a, b, c, d};
-        for (int i = 0; i < 4; ++i) mcLabels_[std::size_t(i)]->setText(QString::fromLatin1(texts[i]));
+        for (int i = 0; i < 4; ++i) choiceLabels_[std::size_t(i)]->setText(QString::fromLatin1(texts[i]));
     };
-    for (QPushButton* b : bbMC_) b->setEnabled(true);
+    for (QPushButton* b : choiceButtons_) b->setEnabled(true);
     if (kind == QuestionKind::TrueFalse || kind == QuestionKind::YesNo) {
         if (kind == QuestionKind::TrueFalse) {
             words("", "The Above Statement Is:", "", "");
-            bbMCAll_->setText(QStringLiteral("&True"));
-            bbMCNone_->setText(QStringLiteral("&False"));
+            checkChoicesButton_->setText(QStringLiteral("&True"));
+            reenableChoicesButton_->setText(QStringLiteral("&False"));
         } else {
             words("", "The Answer To", "The Above Question Is:", "");
-            bbMCAll_->setText(QStringLiteral("&Yes"));
-            bbMCNone_->setText(QStringLiteral("&No"));
+            checkChoicesButton_->setText(QStringLiteral("&Yes"));
+            reenableChoicesButton_->setText(QStringLiteral("&No"));
         }
-        for (QPushButton* b : bbMC_) b->hide();
+        for (QPushButton* b : choiceButtons_) b->hide();
         return;
     }
     words("FIRST Click On ALL Buttons That Match", "The Number Of A Correct Answer", "(NONE May Be Correct). THEN Click",
           "Check My Answer");
-    bbMCAll_->setText(QStringLiteral("&Check My Answer"));
-    bbMCNone_->setText(QStringLiteral("&Reenable Buttons"));
+    checkChoicesButton_->setText(QStringLiteral("&Check My Answer"));
+    reenableChoicesButton_->setText(QStringLiteral("&Reenable Buttons"));
     const int n = int(s_.choiceTexts().size());
-    for (int k = 0; k < 6; ++k) bbMC_[std::size_t(k)]->setVisible(k < n);
+    for (int k = 0; k < 6; ++k) choiceButtons_[std::size_t(k)]->setVisible(k < n);
 }
 
 void QuestionWindow::answerWith(const AnswerReport& report, bool displayedOnly) {
@@ -449,19 +462,19 @@ void QuestionWindow::checkChoices() {
         return;
     }
     ButtonSelection selected{};
-    for (int k = 0; k < 6; ++k) selected[std::size_t(k)] = !bbMC_[std::size_t(k)]->isEnabled();
+    for (int k = 0; k < 6; ++k) selected[std::size_t(k)] = !choiceButtons_[std::size_t(k)]->isEnabled();
     answerWith(s_.answerChoices(selected), false);
 }
 
 void QuestionWindow::checkFillIn() {
-    if (!built_ || panels_->currentWidget() != fiPanel_) return;
-    answerWith(s_.answerBlanks({w_.deckBytes(ebFillIn_->text().trimmed())}), false);
+    if (!built_ || panels_->currentWidget() != fillInPanel_) return;
+    answerWith(s_.answerBlanks({w_.deckBytes(fillInField_->text().trimmed())}), false);
 }
 
 void QuestionWindow::checkBlanks() {
     if (!built_) return;
     std::vector<std::string> fields;
-    for (int k = 0; k < s_.blanks(); ++k) fields.push_back(w_.deckBytes(eFIM_[std::size_t(k)]->text()));
+    for (int k = 0; k < s_.blanks(); ++k) fields.push_back(w_.deckBytes(blankFields_[std::size_t(k)]->text()));
     answerWith(s_.answerBlanks(fields), false);
 }
 
@@ -469,8 +482,8 @@ void QuestionWindow::leave() {
     if (leaving_) return;
     const DeckSettings& s = p_.settings;
     const StudyMode mode = s.NoPriority;
-    timer1_->stop();
-    if (s.UseTimer == 1 || autopilotOn(p_) || mode == StudyMode::FastTimed) timer2_->stop();
+    hintTimer_->stop();
+    if (s.UseTimer == 1 || autopilotOn(p_) || mode == StudyMode::FastTimed) questionTimer_->stop();
     if (isVisible()) storeWindowPlace(p_, StudyWindow::Question, {x(), y(), width(), height()});
     player_->stop();
 
@@ -494,8 +507,8 @@ void QuestionWindow::leave() {
 }
 
 void QuestionWindow::dismiss() {
-    timer1_->stop();
-    timer2_->stop();
+    hintTimer_->stop();
+    questionTimer_->stop();
     player_->close();
     if (isVisible()) storeWindowPlace(p_, StudyWindow::Question, {x(), y(), width(), height()});
     leaving_ = true;
@@ -516,33 +529,33 @@ void QuestionWindow::goToPair() {
 
 void QuestionWindow::startTimed() {
     clock_.reset();
-    timer2_->setInterval(questionTimerMs(StudyMode::FastTimed));
-    timer2_->start();
+    questionTimer_->setInterval(questionTimerMs(StudyMode::FastTimed));
+    questionTimer_->start();
 }
 
-void QuestionWindow::pauseTimed() { timer2_->stop(); }
+void QuestionWindow::pauseTimed() { questionTimer_->stop(); }
 
 void QuestionWindow::resetTimed() {
-    timer2_->stop();
+    questionTimer_->stop();
     p_.currentPair = 1;
     present();
 }
 
 void QuestionWindow::questionTick() {
     if (!p_.shell.deckOpen) {
-        timer2_->stop();
+        questionTimer_->stop();
         return;
     }
-    const QuestionClock::Result r = clock_.tick(p_.settings, autopilotOn(p_), tb1_->value());
+    const QuestionClock::Result r = clock_.tick(p_.settings, autopilotOn(p_), speedBar_->value());
     if (r.countdown >= 0) status_->showCountdown(r.countdown);
     switch (r.action) {
         case QuestionClock::Action::None: break;
         case QuestionClock::Action::NextFastPair: {
             // The timer keeps running: the next pair shows in place.
             p_.currentPair = p_.currentPair >= p_.deck.pairCount ? 1 : p_.currentPair + 1;
-            const bool running = timer2_->isActive();
+            const bool running = questionTimer_->isActive();
             present();
-            if (running && p_.settings.NoPriority == StudyMode::FastTimed) timer2_->start();
+            if (running && p_.settings.NoPriority == StudyMode::FastTimed) questionTimer_->start();
             clock_.reset();
             break;
         }
@@ -551,7 +564,7 @@ void QuestionWindow::questionTick() {
             break;
         case QuestionClock::Action::TimeUp:
             // Whatever was chosen or typed is dropped: the answer is empty.
-            timer2_->stop();
+            questionTimer_->stop();
             if (built_) answerWith(s_.revealAnswer(), true);
             break;
     }
@@ -559,7 +572,7 @@ void QuestionWindow::questionTick() {
 
 void QuestionWindow::hintTick() {
     if (!hintButtonsOn_) return;
-    sbHint_->setEnabled(!sbHint_->isEnabled());
+    hintButton_->setEnabled(!hintButton_->isEnabled());
 }
 
 void QuestionWindow::nextHint() {
@@ -568,8 +581,8 @@ void QuestionWindow::nextHint() {
     const NoteStepper::Step step = hints_.next(notes);
     if (step.index == 0) return;
     if (step.last) {
-        timer1_->stop();
-        sbHint_->setEnabled(true);
+        hintTimer_->stop();
+        hintButton_->setEnabled(true);
     }
     w_.openNote(NoteKind::Hint, notes[std::size_t(step.index - 1)], step, *player_);
 }

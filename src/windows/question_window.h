@@ -28,6 +28,16 @@ class StudyPane;
 class StudyWindows;
 struct Program;
 
+/// The answer panels of the question window, one for each way of answering.
+enum class QuestionPanel {
+    Display,  ///< "Display The Answer" (standard pairs, and a question that cannot be read)
+    Choices,  ///< the choice buttons of multiple choice, true/false and yes/no
+    FillIn,   ///< one field for a fill-in answer
+    Blanks,   ///< up to six fields for a question with several blanks
+    Browse,   ///< the browse mode's moves through the deck
+    Timed,    ///< start, pause, reset and speed of the fast timed mode
+};
+
 class QuestionWindow : public QWidget {
     Q_OBJECT
 public:
@@ -37,39 +47,43 @@ public:
     /// Rebuilds the window for the current pair and shows it.
     void present();
     /// The window's hide: stops the clocks and the player, stores its place,
-    /// and hands over to the answer window where one follows. `keepOpen`: the
-    /// window stays visible under the answer window (KeepQOpen 1).
+    /// and hands over to the answer window where one follows. With KeepQOpen 1
+    /// the window stays visible under the answer window.
     void leave();
     /// Hides without any hand-over (the deck was closed).
     void dismiss();
     /// "Go To Pair...": asks for a pair number and shows that pair.
     void goToPair();
 
-    // Controls, named as the program names them (for tests and the shell).
+    // The window's parts, for the shell and the tests.
     StudyPane* pane() const { return pane_; }
     StatusPanel* statusPanel() const { return status_; }
     MediaPlayerBar* player() const { return player_; }
-    QToolButton* hintButton() const { return sbHint_; }
-    QToolButton* browseToggle() const { return sbToggleBrowse_; }
-    QPushButton* displayAnswerButton() const { return bbDispAns_; }
-    QPushButton* choiceButton(int k) const { return bbMC_[std::size_t(k - 1)]; }
-    QPushButton* allButton() const { return bbMCAll_; }
-    QPushButton* noneButton() const { return bbMCNone_; }
-    QLabel* choiceLabel(int i) const { return mcLabels_[std::size_t(i)]; }
-    QLineEdit* fillInField() const { return ebFillIn_; }
-    QPushButton* checkFillInButton() const { return bbCheckFI_; }
-    QLineEdit* blankField(int k) const { return eFIM_[std::size_t(k - 1)]; }
-    QPushButton* checkBlanksButton() const { return bbCheckFIM_; }
+    QToolButton* hintButton() const { return hintButton_; }
+    QToolButton* browseToggle() const { return browseToggle_; }
+    QPushButton* displayAnswerButton() const { return displayAnswerButton_; }
+    QPushButton* choiceButton(int k) const { return choiceButtons_[std::size_t(k - 1)]; }
+    /// "Check My Answer" and "Reenable Buttons" under the choice buttons; for
+    /// a true/false (yes/no) question they answer True (Yes) and False (No).
+    QPushButton* checkChoicesButton() const { return checkChoicesButton_; }
+    QPushButton* reenableChoicesButton() const { return reenableChoicesButton_; }
+    /// The four lines of instructions beside the choice buttons (0 to 3).
+    QLabel* choiceLabel(int i) const { return choiceLabels_[std::size_t(i)]; }
+    QLineEdit* fillInField() const { return fillInField_; }
+    QPushButton* checkFillInButton() const { return checkFillInButton_; }
+    QLineEdit* blankField(int k) const { return blankFields_[std::size_t(k - 1)]; }
+    QPushButton* checkBlanksButton() const { return checkBlanksButton_; }
+    /// A button of the browse panel by its object name ("nextQuestionButton" ...).
     QPushButton* browseButton(const char* name) const;
-    QPushButton* startTimedButton() const { return bbStartTimed_; }
-    QPushButton* pauseTimedButton() const { return bbPauseTimed_; }
-    QPushButton* resetTimedButton() const { return bbResetTimed_; }
-    QSlider* speedBar() const { return tb1_; }
+    QPushButton* startTimedButton() const { return startTimedButton_; }
+    QPushButton* pauseTimedButton() const { return pauseTimedButton_; }
+    QPushButton* resetTimedButton() const { return resetTimedButton_; }
+    QSlider* speedBar() const { return speedBar_; }
     QStackedWidget* answerPanels() const { return panels_; }
-    /// The panel on show: "DE", "MC", "FI", "CO", "BR" or "TM".
-    QString panelName() const;
-    QTimer* hintTimer() const { return timer1_; }
-    QTimer* questionTimer() const { return timer2_; }
+    /// The answer panel on show.
+    QuestionPanel panel() const;
+    QTimer* hintTimer() const { return hintTimer_; }
+    QTimer* questionTimer() const { return questionTimer_; }
     const QuestionClock& clock() const { return clock_; }
 
     /// One tick of the question clock (the timer's slot; tests call it).
@@ -114,30 +128,30 @@ private:
     StudyPane* pane_;
     MediaPlayerBar* player_;
     QStackedWidget* panels_;
-    QToolButton* sbHint_;
-    QToolButton* sbToggleBrowse_;
-    QWidget* dePanel_;
-    QPushButton* bbDispAns_;
-    QWidget* mcPanel_;
-    std::array<QPushButton*, 6> bbMC_{};
-    QPushButton* bbMCAll_;
-    QPushButton* bbMCNone_;
-    std::array<QLabel*, 4> mcLabels_{};
-    QWidget* fiPanel_;
-    QLineEdit* ebFillIn_;
-    QPushButton* bbCheckFI_;
-    QWidget* coPanel_;
-    std::array<QLabel*, 6> fimLabels_{};
-    std::array<QLineEdit*, 6> eFIM_{};
-    QPushButton* bbCheckFIM_;
-    QWidget* brPanel_;
-    QWidget* tmPanel_;
-    QPushButton* bbStartTimed_;
-    QPushButton* bbPauseTimed_;
-    QPushButton* bbResetTimed_;
-    QSlider* tb1_;
-    QTimer* timer1_;
-    QTimer* timer2_;
+    QToolButton* hintButton_;
+    QToolButton* browseToggle_;
+    QWidget* displayPanel_;
+    QPushButton* displayAnswerButton_;
+    QWidget* choicePanel_;
+    std::array<QPushButton*, 6> choiceButtons_{};
+    QPushButton* checkChoicesButton_;
+    QPushButton* reenableChoicesButton_;
+    std::array<QLabel*, 4> choiceLabels_{};
+    QWidget* fillInPanel_;
+    QLineEdit* fillInField_;
+    QPushButton* checkFillInButton_;
+    QWidget* blanksPanel_;
+    std::array<QLabel*, 6> blankLabels_{};
+    std::array<QLineEdit*, 6> blankFields_{};
+    QPushButton* checkBlanksButton_;
+    QWidget* browsePanel_;
+    QWidget* timedPanel_;
+    QPushButton* startTimedButton_;
+    QPushButton* pauseTimedButton_;
+    QPushButton* resetTimedButton_;
+    QSlider* speedBar_;
+    QTimer* hintTimer_;
+    QTimer* questionTimer_;
 
     QuestionClock clock_;
     NoteStepper hints_;

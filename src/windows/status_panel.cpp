@@ -9,20 +9,20 @@
 #include <QLabel>
 #include <QMenu>
 
-StatusPanel::StatusPanel(const QString& numberName, QWidget* parent) : QFrame(parent) {
+StatusPanel::StatusPanel(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("StatusPanel"));
     setFrameShape(QFrame::StyledPanel);
     row_ = new QHBoxLayout(this);
     row_->setContentsMargins(3, 2, 3, 2);
     row_->setSpacing(3);
-    category_ = field(QStringLiteral("PCategory"), QStringLiteral("Category"), 110);
-    number_ = field(numberName, QStringLiteral("Pair Number"), 40);
-    left_ = field(QStringLiteral("PLeft"), QStringLiteral("Questions Remaining In This Pass"), 40);
-    box_ = field(QStringLiteral("PLBox"), QStringLiteral("Box # Prior To Promotion/Demotion"), 30);
-    total_ = field(QStringLiteral("PTotal"), QStringLiteral("Total Answered"), 36);
-    correct_ = field(QStringLiteral("PCorrect"), QStringLiteral("Number Correct"), 36);
-    incorrect_ = field(QStringLiteral("PIncorrect"), QStringLiteral("Number Incorrect"), 36);
-    percent_ = field(QStringLiteral("PPercent"), QStringLiteral("Percent Correct"), 48);
+    category_ = field(QStringLiteral("categoryField"), QStringLiteral("Category"), 110);
+    number_ = field(QStringLiteral("numberField"), QStringLiteral("Pair Number"), 40);
+    left_ = field(QStringLiteral("leftField"), QStringLiteral("Questions Remaining In This Pass"), 40);
+    box_ = field(QStringLiteral("boxField"), QStringLiteral("Box # Prior To Promotion/Demotion"), 30);
+    total_ = field(QStringLiteral("totalField"), QStringLiteral("Total Answered"), 36);
+    correct_ = field(QStringLiteral("correctField"), QStringLiteral("Number Correct"), 36);
+    incorrect_ = field(QStringLiteral("incorrectField"), QStringLiteral("Number Incorrect"), 36);
+    percent_ = field(QStringLiteral("percentField"), QStringLiteral("Percent Correct"), 48);
     row_->addStretch(1);
     face_ = palette().color(QPalette::Button);
 }

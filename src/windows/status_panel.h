@@ -15,9 +15,7 @@ class QLabel;
 class StatusPanel : public QFrame {
     Q_OBJECT
 public:
-    /// `numberName`: the object name of the pair number field ("PQNumber" in
-    /// the question window, "PANumber" in the answer window).
-    StatusPanel(const QString& numberName, QWidget* parent = nullptr);
+    explicit StatusPanel(QWidget* parent = nullptr);
 
     /// Adds a speed button at the right end.
     void addButton(QAbstractButton* button);

@@ -40,14 +40,13 @@ PairMenuChoice runPairMenu(QWidget* window, const QPoint& globalPos, bool myAnsw
     return PairMenuChoice::None;
 }
 
-StudyFrame buildStudyFrame(QWidget* window, const QString& numberName, const QString& playerName,
-                           QAbstractButton* firstButton, QAbstractButton* secondButton) {
+StudyFrame buildStudyFrame(QWidget* window, QAbstractButton* firstButton, QAbstractButton* secondButton) {
     StudyFrame frame;
     auto* column = new QVBoxLayout(window);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    frame.status = new StatusPanel(numberName, window);
+    frame.status = new StatusPanel(window);
     frame.status->addButton(firstButton);
     frame.status->addButton(secondButton);
     column->addWidget(frame.status);
@@ -56,9 +55,9 @@ StudyFrame buildStudyFrame(QWidget* window, const QString& numberName, const QSt
     column->addWidget(frame.pane, 1);
 
     frame.player = new MediaPlayerBar(window);
-    frame.player->setObjectName(playerName);
+    frame.player->setObjectName(QStringLiteral("player"));
     frame.panels = new QStackedWidget(window);
-    frame.panels->setObjectName(QStringLiteral("AnswerPanels"));
+    frame.panels->setObjectName(QStringLiteral("answerPanels"));
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(6, 0, 6, 6);
     bottom->addWidget(frame.panels, 1);

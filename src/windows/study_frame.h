@@ -4,8 +4,6 @@
 // the middle, and at the bottom the stack of answer panels beside the media
 // player.
 
-#include <QString>
-
 class MediaPlayerBar;
 class QAbstractButton;
 class QKeyEvent;
@@ -35,7 +33,6 @@ enum class PairMenuChoice { None, ShowMyAnswer, GoToPair };
 /// editor's pair commands, statistics) are there but disabled.
 PairMenuChoice runPairMenu(QWidget* window, const QPoint& globalPos, bool myAnswerItem, bool myAnswerEnabled);
 
-/// Lays the frame out in `window`. `numberName` names the pair number field
-/// ("PQNumber", "PANumber"), `playerName` the player ("MP1", "MP2").
-StudyFrame buildStudyFrame(QWidget* window, const QString& numberName, const QString& playerName,
-                           QAbstractButton* firstButton, QAbstractButton* secondButton);
+/// Lays the frame out in `window`, with the window's two speed buttons at the
+/// right of the status bar.
+StudyFrame buildStudyFrame(QWidget* window, QAbstractButton* firstButton, QAbstractButton* secondButton);

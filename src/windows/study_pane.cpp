@@ -20,31 +20,31 @@ namespace {
 constexpr int kMargin = 6;
 }
 
-PictureView::PictureView(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("image"));
+ScaledPicture::ScaledPicture(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("picture"));
     setCursor(Qt::PointingHandCursor);
 }
 
-void PictureView::setPicture(const QImage& picture, bool noScale) {
+void ScaledPicture::setPicture(const QImage& picture, bool noScale) {
     picture_ = picture;
     noScale_ = noScale;
     note_.clear();
     update();
 }
 
-void PictureView::setNote(const QString& note) {
+void ScaledPicture::setNote(const QString& note) {
     picture_ = QImage();
     note_ = note;
     update();
 }
 
-void PictureView::clear() {
+void ScaledPicture::clear() {
     picture_ = QImage();
     note_.clear();
     update();
 }
 
-void PictureView::paintEvent(QPaintEvent*) {
+void ScaledPicture::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (!picture_.isNull()) {
         const QSize size = scaledToFit(picture_.size(), this->size(), noScale_);
@@ -56,25 +56,25 @@ void PictureView::paintEvent(QPaintEvent*) {
     }
 }
 
-void PictureView::mousePressEvent(QMouseEvent* event) {
+void ScaledPicture::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && (!picture_.isNull())) emit clicked();
     QWidget::mousePressEvent(event);
 }
 
 StudyPane::StudyPane(QWidget* parent) : QWidget(parent) {
-    memo_ = new QTextEdit(this);
-    memo_->setObjectName(QStringLiteral("Memo1"));
-    memo_->setReadOnly(true);
-    memo_->setAcceptRichText(false);
-    memo_->setFocusPolicy(Qt::ClickFocus);
-    image_ = new PictureView(this);
+    textPane_ = new QTextEdit(this);
+    textPane_->setObjectName(QStringLiteral("textPane"));
+    textPane_->setReadOnly(true);
+    textPane_->setAcceptRichText(false);
+    textPane_->setFocusPolicy(Qt::ClickFocus);
+    picture_ = new ScaledPicture(this);
     page_ = new QTextBrowser(this);
-    page_->setObjectName(QStringLiteral("RTFEdit"));
+    page_->setObjectName(QStringLiteral("page"));
     page_->setOpenLinks(false);
     page_->setOpenExternalLinks(false);
     page_->viewport()->installEventFilter(this);
     page_->hide();
-    connect(image_, &PictureView::clicked, this, &StudyPane::pictureClicked);
+    connect(picture_, &ScaledPicture::clicked, this, &StudyPane::pictureClicked);
     connect(page_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
         if (!linksEnabled_) return;
         QUrl target = url;
@@ -85,14 +85,14 @@ StudyPane::StudyPane(QWidget* parent) : QWidget(parent) {
 }
 
 void StudyPane::setTextLook(const QFont& font, const QColor& text, const QColor& background, bool centre) {
-    memo_->setFont(font);
-    memo_->document()->setDefaultFont(font);
-    QPalette pal = memo_->palette();
+    textPane_->setFont(font);
+    textPane_->document()->setDefaultFont(font);
+    QPalette pal = textPane_->palette();
     pal.setColor(QPalette::Base, background);
     pal.setColor(QPalette::Text, text);
-    memo_->setPalette(pal);
-    memo_->setStyleSheet(QStringLiteral("QTextEdit#Memo1 { background-color: %1; color: %2; }")
-                             .arg(background.name(), text.name()));
+    textPane_->setPalette(pal);
+    textPane_->setStyleSheet(QStringLiteral("QTextEdit#textPane { background-color: %1; color: %2; }")
+                                 .arg(background.name(), text.name()));
     centreH_ = centre;
     showText();
 }
@@ -106,35 +106,35 @@ void StudyPane::setText(const QString& text, bool centreVertically) {
 void StudyPane::showText() {
     QString shown = text_;
     if (centreV_ && !text_.isEmpty()) {
-        // Measure the lines the text takes at the pane's width (the hidden
-        // measuring memo of old), then pad it with line breaks in front.
+        // Measure the lines the text takes at the pane's width, then pad it
+        // with line breaks in front.
         QTextDocument measure;
-        measure.setDefaultFont(memo_->font());
-        measure.setDocumentMargin(memo_->document()->documentMargin());
+        measure.setDefaultFont(textPane_->font());
+        measure.setDocumentMargin(textPane_->document()->documentMargin());
         measure.setPlainText(text_);
-        // The memo's inside (its viewport may not have been resized yet while
-        // the window is hidden).
-        const QRect inside = memo_->contentsRect();
+        // The text pane's inside (its viewport may not have been resized yet
+        // while the window is hidden).
+        const QRect inside = textPane_->contentsRect();
         measure.setTextWidth(inside.width());
         measure.documentLayout();  // lays the text out
         int lines = 0;
         for (QTextBlock b = measure.begin(); b.isValid(); b = b.next())
             lines += b.layout() ? std::max(1, b.layout()->lineCount()) : 1;
         const int breaks = centringLineBreaks(inside.height(),
-                                              QFontMetricsF(memo_->font()).lineSpacing(), lines);
+                                              QFontMetricsF(textPane_->font()).lineSpacing(), lines);
         shown = QString(breaks, QLatin1Char('\n')) + text_;
     }
-    if (memo_->toPlainText() != shown) memo_->setPlainText(shown);
-    QTextCursor cursor(memo_->document());
+    if (textPane_->toPlainText() != shown) textPane_->setPlainText(shown);
+    QTextCursor cursor(textPane_->document());
     cursor.select(QTextCursor::Document);
     QTextBlockFormat format;
     format.setAlignment(centreH_ ? Qt::AlignHCenter : Qt::AlignLeft);
     cursor.mergeBlockFormat(format);
 }
 
-void StudyPane::setPicture(const QImage& picture, bool noScale) { image_->setPicture(picture, noScale); }
+void StudyPane::setPicture(const QImage& picture, bool noScale) { picture_->setPicture(picture, noScale); }
 
-void StudyPane::setPictureNote(const QString& note) { image_->setNote(note); }
+void StudyPane::setPictureNote(const QString& note) { picture_->setNote(note); }
 
 bool StudyPane::setPage(const QString& path, const QColor& background, bool enableLinks) {
     linksEnabled_ = enableLinks;
@@ -165,8 +165,8 @@ void StudyPane::setVideo(QVideoWidget* video, bool on) {
 
 void StudyPane::clear() {
     text_.clear();
-    memo_->clear();
-    image_->clear();
+    textPane_->clear();
+    picture_->clear();
     page_->clear();
     page_->hide();
     pagePath_.clear();
@@ -205,12 +205,12 @@ QRect StudyPane::pictureRect() const {
 void StudyPane::arrange() {
     const QRect text = textRect();
     const QRect picture = pictureRect();
-    memo_->setVisible(!text.isEmpty());
-    memo_->setGeometry(text);
+    textPane_->setVisible(!text.isEmpty());
+    textPane_->setGeometry(text);
     const bool pictureArea = !picture.isEmpty();
     const bool page = pictureArea && !pagePath_.isEmpty();
-    image_->setVisible(pictureArea && !page && !videoOn_);
-    image_->setGeometry(picture);
+    picture_->setVisible(pictureArea && !page && !videoOn_);
+    picture_->setGeometry(picture);
     page_->setVisible(page);
     page_->setGeometry(picture);
     if (video_) {

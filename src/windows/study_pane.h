@@ -1,7 +1,7 @@
 #pragma once
-// The middle of a study window: the text pane (`Memo1`) and the picture pane,
-// which shows the pair's picture (`image`), its rich-text page (`RTFEdit`)
-// over the picture area, or the video of the window's media player. The panes
+// The middle of a study window: the text pane (`textPane`) and the picture
+// pane, which shows the pair's picture (`picture`), its rich-text page
+// (`page`) over the picture area, or the video of the window's media player. The panes
 // sit side by side in two halves or one of them takes the full width, with
 // 6-pixel margins.
 
@@ -15,13 +15,14 @@ class QTextBrowser;
 class QTextEdit;
 class QVideoWidget;
 
-/// The picture control: a picture centred in its pane, scaled to fit with its
+/// The picture of a study window's pane: centred, scaled to fit with its
 /// proportions kept (or at its own size), or a short note when the picture
-/// cannot be shown. A click emits `clicked`.
-class PictureView : public QWidget {
+/// cannot be shown. A click emits `clicked`. (The editor's picture window is
+/// PictureViewer in zoom_views.h.)
+class ScaledPicture : public QWidget {
     Q_OBJECT
 public:
-    explicit PictureView(QWidget* parent = nullptr);
+    explicit ScaledPicture(QWidget* parent = nullptr);
     void setPicture(const QImage& picture, bool noScale);
     /// Shows `note` in place of a picture.
     void setNote(const QString& note);
@@ -48,8 +49,8 @@ class StudyPane : public QWidget {
 public:
     explicit StudyPane(QWidget* parent = nullptr);
 
-    QTextEdit* textPane() const { return memo_; }
-    PictureView* picture() const { return image_; }
+    QTextEdit* textPane() const { return textPane_; }
+    ScaledPicture* picture() const { return picture_; }
     QTextBrowser* page() const { return page_; }
 
     /// The text pane's font and colours, and horizontal centring.
@@ -90,8 +91,8 @@ private:
     void arrange();
     void showText();
 
-    QTextEdit* memo_;
-    PictureView* image_;
+    QTextEdit* textPane_;
+    ScaledPicture* picture_;
     QTextBrowser* page_;
     QVideoWidget* video_ = nullptr;
     bool videoOn_ = false;

@@ -25,9 +25,9 @@ StudyWindows::StudyWindows(Program& program, QObject* parent)
     : QObject(parent), mediaDownloadPage(kMediaPlayerDownloadPage), p_(program), session_(program) {
     question_ = std::make_unique<QuestionWindow>(*this);
     answer_ = std::make_unique<AnswerWindow>(*this);
-    zoom_ = std::make_unique<PictureZoom>();
-    zoomRtf_ = std::make_unique<PageZoom>();
-    actualAnswer_ = std::make_unique<MyAnswerDialog>();
+    pictureZoom_ = std::make_unique<PictureZoom>();
+    pageZoom_ = std::make_unique<PageZoom>();
+    myAnswerDialog_ = std::make_unique<MyAnswerDialog>();
 }
 
 StudyWindows::~StudyWindows() = default;
@@ -45,12 +45,12 @@ void StudyWindows::showAnswer() {
 void StudyWindows::hideAll() {
     answer_->dismiss();
     question_->dismiss();
-    zoom_->hide();
-    zoomRtf_->hide();
+    pictureZoom_->hide();
+    pageZoom_->hide();
 }
 
 void StudyWindows::setAnswer(const AnswerReport& report, bool displayedOnly) {
-    answer_report_ = report;
+    lastAnswer_ = report;
     displayedOnly_ = displayedOnly;
 }
 
@@ -128,10 +128,11 @@ void StudyWindows::showSideFiles(StudyPane& pane, MediaPlayerBar& player, const 
 }
 
 void StudyWindows::connectViews(StudyPane& pane, MediaPlayerBar& player, bool answerSide) {
-    connect(&pane, &StudyPane::pictureClicked, this, [this, &pane] { zoom_->showPicture(pane.picture()->picture()); });
+    connect(&pane, &StudyPane::pictureClicked, this,
+            [this, &pane] { pictureZoom_->showPicture(pane.picture()->picture()); });
     connect(&pane, &StudyPane::pageClicked, this, [this, &pane, answerSide] {
         const DeckSettings& s = p_.settings;
-        zoomRtf_->showPage(pane.pagePath(), deckColour(answerSide ? s.ACurBkGndColor : s.QCurBkGndColor),
+        pageZoom_->showPage(pane.pagePath(), deckColour(answerSide ? s.ACurBkGndColor : s.QCurBkGndColor),
                            s.EnableRTFLinks == 1);
     });
     connect(&player, &MediaPlayerBar::openFailed, this, [this](const QString& path) {

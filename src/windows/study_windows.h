@@ -38,9 +38,9 @@ public:
     StudySession& session() { return session_; }
     QuestionWindow* question() const { return question_.get(); }
     AnswerWindow* answer() const { return answer_.get(); }
-    PictureZoom* zoom() const { return zoom_.get(); }
-    PageZoom* zoomRtf() const { return zoomRtf_.get(); }
-    MyAnswerDialog* actualAnswer() const { return actualAnswer_.get(); }
+    PictureZoom* pictureZoom() const { return pictureZoom_.get(); }
+    PageZoom* pageZoom() const { return pageZoom_.get(); }
+    MyAnswerDialog* myAnswerDialog() const { return myAnswerDialog_.get(); }
 
     /// Shows the question window on the current pair (rebuilt for it).
     void showQuestion();
@@ -51,7 +51,7 @@ public:
 
     /// The answer the question window passed on, for the answer window.
     void setAnswer(const AnswerReport& report, bool displayedOnly);
-    const AnswerReport& lastAnswer() const { return answer_report_; }
+    const AnswerReport& lastAnswer() const { return lastAnswer_; }
     /// True when the question window showed "Display The Answer" (nothing
     /// typed or chosen).
     bool answeredByDisplay() const { return displayedOnly_; }
@@ -102,9 +102,9 @@ private:
     StudySession session_;
     std::unique_ptr<QuestionWindow> question_;
     std::unique_ptr<AnswerWindow> answer_;
-    std::unique_ptr<PictureZoom> zoom_;
-    std::unique_ptr<PageZoom> zoomRtf_;
-    std::unique_ptr<MyAnswerDialog> actualAnswer_;
-    AnswerReport answer_report_;
+    std::unique_ptr<PictureZoom> pictureZoom_;
+    std::unique_ptr<PageZoom> pageZoom_;
+    std::unique_ptr<MyAnswerDialog> myAnswerDialog_;
+    AnswerReport lastAnswer_;
     bool displayedOnly_ = false;
 };

@@ -108,7 +108,7 @@ void PictureZoom::keyPressEvent(QKeyEvent* event) {
 PageZoom::PageZoom(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), view_(new QTextBrowser(this)) {
     setObjectName(QStringLiteral("PageZoom"));
-    view_->setObjectName(QStringLiteral("RichView1"));
+    view_->setObjectName(QStringLiteral("pageView"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
@@ -174,37 +174,37 @@ void PageZoom::keyPressEvent(QKeyEvent* event) {
 PictureViewer::PictureViewer(QWidget* parent)
     : QDialog(parent),
       scroll_(new QScrollArea(this)),
-      picture_(new QLabel),
-      edit_(new QPushButton(QStringLiteral("Edit In Associated Graphics Editor "), this)),
-      close_(new QPushButton(QStringLiteral("&Close"), this)) {
+      pictureLabel_(new QLabel),
+      editButton_(new QPushButton(QStringLiteral("Edit In Associated Graphics Editor "), this)),
+      closeButton_(new QPushButton(QStringLiteral("&Close"), this)) {
     setObjectName(QStringLiteral("PictureViewer"));
     setWindowTitle(QStringLiteral(".BMP Viewer"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setMinimumSize(kMinWidth, kMinHeight);
     resize(kMinWidth, kMinHeight);
 
-    picture_->setObjectName(QStringLiteral("PMultiImage1"));
-    picture_->setAlignment(Qt::AlignCenter);
-    picture_->setWordWrap(true);
-    scroll_->setWidget(picture_);
+    pictureLabel_->setObjectName(QStringLiteral("pictureLabel"));
+    pictureLabel_->setAlignment(Qt::AlignCenter);
+    pictureLabel_->setWordWrap(true);
+    scroll_->setWidget(pictureLabel_);
     scroll_->setWidgetResizable(true);
     scroll_->setAlignment(Qt::AlignCenter);
 
-    edit_->setObjectName(QStringLiteral("BBEdit"));
-    edit_->setEnabled(false);
-    edit_->setAutoDefault(false);
-    close_->setAutoDefault(false);
+    editButton_->setObjectName(QStringLiteral("editButton"));
+    editButton_->setEnabled(false);
+    editButton_->setAutoDefault(false);
+    closeButton_->setAutoDefault(false);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(edit_);
+    buttons->addWidget(editButton_);
     buttons->addStretch();
-    buttons->addWidget(close_);
+    buttons->addWidget(closeButton_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll_, 1);
     layout->addLayout(buttons);
 
-    connect(edit_, &QPushButton::clicked, this, &PictureViewer::edit);
-    connect(close_, &QPushButton::clicked, this, &PictureViewer::close);
+    connect(editButton_, &QPushButton::clicked, this, &PictureViewer::edit);
+    connect(closeButton_, &QPushButton::clicked, this, &PictureViewer::close);
 }
 
 void PictureViewer::showPicture(const QString& file) {
@@ -216,7 +216,7 @@ void PictureViewer::showPicture(const QString& file) {
 
 void PictureViewer::setGraphicsEditor(const QString& program) {
     editor_ = program;
-    edit_->setEnabled(editorExists());
+    editButton_->setEnabled(editorExists());
 }
 
 bool PictureViewer::editorExists() const {
@@ -228,7 +228,7 @@ bool PictureViewer::editorExists() const {
 void PictureViewer::showEvent(QShowEvent* event) {
     if (const QWidget* parent = parentWidget()) setFont(parent->window()->font());
     // The program file may have come or gone since the setting was made.
-    edit_->setEnabled(editorExists());
+    editButton_->setEnabled(editorExists());
     if (QScreen* screen = screenFor(this)) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
@@ -254,15 +254,15 @@ void PictureViewer::edit() {
 
 void PictureViewer::fitPicture() {
     if (image_.isNull()) {
-        picture_->setPixmap(QPixmap());
-        picture_->setText(file_.isEmpty() ? QString() : kCannotDisplay);
+        pictureLabel_->setPixmap(QPixmap());
+        pictureLabel_->setText(file_.isEmpty() ? QString() : kCannotDisplay);
         return;
     }
     // The scroll area's layout has already been given its new size here; its
     // viewport may not have been, so take the room from the area itself.
     const QSize shown = scaledToFit(image_.size(), scroll_->maximumViewportSize(), false);
     if (shown.isEmpty()) return;
-    picture_->setPixmap(QPixmap::fromImage(image_.scaled(shown, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    pictureLabel_->setPixmap(QPixmap::fromImage(image_.scaled(shown, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 // ---------------------------------------------------------------------------

@@ -18,7 +18,7 @@ class QPushButton;
 class QScrollArea;
 class QTextBrowser;
 
-/// Borderless, black, one picture control (`PMultiImage1`) filling it.
+/// Borderless and black, the picture painted over it.
 class PictureZoom : public QWidget {
     Q_OBJECT
 public:
@@ -37,7 +37,7 @@ private:
     QImage picture_;
 };
 
-/// Borderless, one rich-text view (`RichView1`) filling it.
+/// Borderless, one rich-text view (`pageView`) filling it.
 class PageZoom : public QWidget {
     Q_OBJECT
 public:
@@ -77,9 +77,9 @@ public:
     /// existing program file.
     void setGraphicsEditor(const QString& program);
 
-    QPushButton* editButton() const { return edit_; }
-    QPushButton* closeButton() const { return close_; }
-    QLabel* pictureLabel() const { return picture_; }
+    QPushButton* editButton() const { return editButton_; }
+    QPushButton* closeButton() const { return closeButton_; }
+    QLabel* pictureLabel() const { return pictureLabel_; }
 
 signals:
     /// The graphics editor was started on `file` (for tests and the editor).
@@ -96,9 +96,9 @@ private:
     bool editorExists() const;
 
     QScrollArea* scroll_;
-    QLabel* picture_;
-    QPushButton* edit_;
-    QPushButton* close_;
+    QLabel* pictureLabel_;
+    QPushButton* editButton_;
+    QPushButton* closeButton_;
     QString file_;
     QString editor_;
     QImage image_;

@@ -235,7 +235,7 @@ void QtUserInterfaceTest::passwordBoxIsMaskedAndReturnsPasswordOrNothing() {
         auto* dialog = qobject_cast<PasswordDialog*>(modal);
         if (!dialog) return closeUnexpected(modal);
         caption = dialog->windowTitle();
-        label = dialog->label()->text();
+        label = dialog->promptLabel()->text();
         QLineEdit* field = dialog->passwordField();
         echo = field->echoMode();
         QStyleOptionFrame option;

@@ -67,32 +67,32 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.windowTitle(), QStringLiteral("Kardomat v9.1"));
         QVERIFY(window.menuBar()->isVisible());
-        QCOMPARE(window.speedButton(QStringLiteral("SBFileOpen"))->toolTip(), QStringLiteral("Open existing Kardomat file..."));
-        QCOMPARE(window.action(QStringLiteral("FileExitQA"))->text(), QStringLiteral("Exit This &Q&&A File"));
-        QCOMPARE(window.action(QStringLiteral("FileExitQA"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QCOMPARE(window.speedButton(QStringLiteral("openDeckButton"))->toolTip(), QStringLiteral("Open existing Kardomat file..."));
+        QCOMPARE(window.action(QStringLiteral("exitDeckAction"))->text(), QStringLiteral("Exit This &Q&&A File"));
+        QCOMPARE(window.action(QStringLiteral("exitDeckAction"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     }
 
     void menuStatesWithoutAndWithASourceDeck() {
         Shell s;
-        QVERIFY(!s.enabled("FileSaveAs") && !s.enabled("FileExitQA") && !s.enabled("FileStatistics"));
-        QVERIFY(!s.main->menu(QStringLiteral("Edit1"))->isEnabled());
-        QVERIFY(!s.visible("SaveTestExit1"));
-        QVERIFY(s.main->speedButton(QStringLiteral("SBFileOpen"))->isEnabled());
-        QVERIFY(!s.main->speedButton(QStringLiteral("SBFileSave"))->isEnabled());
-        QVERIFY(!s.enabled("DemoSpanishVocabulary"));  // its deck is missing
+        QVERIFY(!s.enabled("saveAsAction") && !s.enabled("exitDeckAction") && !s.enabled("statisticsAction"));
+        QVERIFY(!s.main->menu(QStringLiteral("editMenu"))->isEnabled());
+        QVERIFY(!s.visible("endTestAction"));
+        QVERIFY(s.main->speedButton(QStringLiteral("openDeckButton"))->isEnabled());
+        QVERIFY(!s.main->speedButton(QStringLiteral("saveAsButton"))->isEnabled());
+        QVERIFY(!s.enabled("spanishDemoAction"));  // its deck is missing
 
         s.main->openDeck(s.deck("Birds.KDS"));
         QVERIFY(s.program.shell.deckOpen);
-        QVERIFY(s.enabled("FileSaveAs") && s.enabled("FileExitQA"));
-        QVERIFY(s.main->menu(QStringLiteral("Edit1"))->isEnabled());
-        QVERIFY(s.enabled("GoToPair") && s.enabled("EditToggleBrowse"));
-        QVERIFY(s.main->speedButton(QStringLiteral("SBFileSave"))->isEnabled());
-        QVERIFY(!s.main->speedButton(QStringLiteral("SBReplayIntro"))->isEnabled());  // no introduction file
+        QVERIFY(s.enabled("saveAsAction") && s.enabled("exitDeckAction"));
+        QVERIFY(s.main->menu(QStringLiteral("editMenu"))->isEnabled());
+        QVERIFY(s.enabled("goToPairAction") && s.enabled("toggleBrowseAction"));
+        QVERIFY(s.main->speedButton(QStringLiteral("saveAsButton"))->isEnabled());
+        QVERIFY(!s.main->speedButton(QStringLiteral("introductionButton"))->isEnabled());  // no introduction file
         QCOMPARE(s.main->applicationTitle(), QStringLiteral("Birds.KDS"));
 
-        s.main->action(QStringLiteral("FileExitQA"))->trigger();
+        s.main->action(QStringLiteral("exitDeckAction"))->trigger();
         QVERIFY(!s.program.shell.deckOpen);
-        QVERIFY(!s.enabled("FileExitQA"));
+        QVERIFY(!s.enabled("exitDeckAction"));
         QCOMPARE(s.main->applicationTitle(), QStringLiteral("Kardomat"));
         QVERIFY(std::filesystem::exists(s.dir.file("Birds.KDD")));
     }
@@ -104,62 +104,62 @@ private slots:
         // are set from the kind of the deck that was loaded.
         s.program.shell.deckKind = DeckKind::Packaged;
         s.main->deckMenusChanged();
-        QVERIFY(!s.enabled("FileSaveAs") && s.enabled("FileExitQA"));
-        QVERIFY(!s.main->speedButton(QStringLiteral("SBFileSave"))->isEnabled());
-        QVERIFY(s.main->menu(QStringLiteral("Edit1"))->isEnabled());
-        QVERIFY(!s.visible("SaveTestExit1"));
+        QVERIFY(!s.enabled("saveAsAction") && s.enabled("exitDeckAction"));
+        QVERIFY(!s.main->speedButton(QStringLiteral("saveAsButton"))->isEnabled());
+        QVERIFY(s.main->menu(QStringLiteral("editMenu"))->isEnabled());
+        QVERIFY(!s.visible("endTestAction"));
 
         s.program.shell.deckKind = DeckKind::Test;
         s.main->deckMenusChanged();
-        QVERIFY(s.visible("SaveTestExit1"));
-        for (const char* name : {"File1", "Edit1", "OptionsMenu", "Demo1", "Help1"})
+        QVERIFY(s.visible("endTestAction"));
+        for (const char* name : {"fileMenu", "editMenu", "optionsMenu", "demosMenu", "helpMenu"})
             QVERIFY(!s.main->menu(QString::fromLatin1(name))->menuAction()->isVisible());
-        QVERIFY(s.main->speedButton(QStringLiteral("SBFileOpen"))->isHidden());
+        QVERIFY(s.main->speedButton(QStringLiteral("openDeckButton"))->isHidden());
         s.program.shell.deckKind = DeckKind::Source;
         s.main->closeDeckCommand();
-        QVERIFY(s.main->menu(QStringLiteral("File1"))->menuAction()->isVisible());
-        QVERIFY(!s.visible("SaveTestExit1"));
+        QVERIFY(s.main->menu(QStringLiteral("fileMenu"))->menuAction()->isVisible());
+        QVERIFY(!s.visible("endTestAction"));
     }
 
     void recentFilesAddMoveAndDropTheTenth() {
         Shell s;
-        QVERIFY(!s.visible("UsedFile1") && !s.visible("ClearUsedFile"));
+        QVERIFY(!s.visible("recentFile1Action") && !s.visible("clearRecentFilesAction"));
         std::vector<std::string> decks;
         for (int i = 1; i <= 10; ++i) decks.push_back(s.deck("Deck" + std::to_string(i) + ".KDS"));
         for (const std::string& d : decks) s.main->openDeck(d);
-        QVERIFY(s.visible("UsedFile9") && s.visible("ClearUsedFile"));
-        QVERIFY(s.caption("UsedFile1").endsWith(QStringLiteral("Deck10.KDS")));
-        QVERIFY(s.caption("UsedFile1").startsWith(QStringLiteral("&1  ")));
-        QVERIFY(s.caption("UsedFile9").endsWith(QStringLiteral("Deck2.KDS")));  // Deck1 dropped off
+        QVERIFY(s.visible("recentFile9Action") && s.visible("clearRecentFilesAction"));
+        QVERIFY(s.caption("recentFile1Action").endsWith(QStringLiteral("Deck10.KDS")));
+        QVERIFY(s.caption("recentFile1Action").startsWith(QStringLiteral("&1  ")));
+        QVERIFY(s.caption("recentFile9Action").endsWith(QStringLiteral("Deck2.KDS")));  // Deck1 dropped off
         s.main->openDeck(decks[4]);  // listed already: moves to the top
-        QVERIFY(s.caption("UsedFile1").endsWith(QStringLiteral("Deck5.KDS")));
-        QVERIFY(s.caption("UsedFile9").endsWith(QStringLiteral("Deck2.KDS")));
+        QVERIFY(s.caption("recentFile1Action").endsWith(QStringLiteral("Deck5.KDS")));
+        QVERIFY(s.caption("recentFile9Action").endsWith(QStringLiteral("Deck2.KDS")));
 
         // A listed deck that was deleted leaves the list when chosen.
         s.main->closeDeckCommand();
         std::filesystem::remove(decks[9]);
-        s.main->action(QStringLiteral("UsedFile2"))->trigger();
+        s.main->action(QStringLiteral("recentFile2Action"))->trigger();
         QCOMPARE(s.ui.calls().back().caption, std::string("No .KDS File"));
         QVERIFY(!s.program.shell.deckOpen);
-        QVERIFY(s.caption("UsedFile2").endsWith(QStringLiteral("Deck9.KDS")));
-        QVERIFY(!s.visible("UsedFile9"));
+        QVERIFY(s.caption("recentFile2Action").endsWith(QStringLiteral("Deck9.KDS")));
+        QVERIFY(!s.visible("recentFile9Action"));
 
         s.ui.answer(MessageResult::Yes);
-        s.main->action(QStringLiteral("ClearUsedFile"))->trigger();
-        QVERIFY(!s.visible("UsedFile1") && !s.visible("ClearUsedFile"));
+        s.main->action(QStringLiteral("clearRecentFilesAction"))->trigger();
+        QVERIFY(!s.visible("recentFile1Action") && !s.visible("clearRecentFilesAction"));
     }
 
     void newAndSaveAsMakeDecksThatOpen() {
         Shell s;
         s.chosen = {s.dir.file("Fresh")};
-        s.main->action(QStringLiteral("FileNew"))->trigger();
+        s.main->action(QStringLiteral("newDeckAction"))->trigger();
         QVERIFY(s.program.shell.deckOpen);
         QCOMPARE(s.program.deck.openedPath, s.dir.file("Fresh.kds"));
         QCOMPARE(s.program.deck.pairCount, 3);
-        QVERIFY(s.caption("UsedFile1").endsWith(QStringLiteral("Fresh.kds")));
+        QVERIFY(s.caption("recentFile1Action").endsWith(QStringLiteral("Fresh.kds")));
 
         s.chosen = {s.dir.file("Copy.kds")};
-        s.main->action(QStringLiteral("FileSaveAs"))->trigger();
+        s.main->action(QStringLiteral("saveAsAction"))->trigger();
         QVERIFY(s.program.shell.deckOpen);
         QCOMPARE(s.program.deck.openedPath, s.dir.file("Copy.kds"));
         QCOMPARE(s.dir.read("Copy.kds"), s.dir.read("Fresh.kds"));
@@ -167,7 +167,7 @@ private slots:
         // Into a folder that cannot be written: the warning, nothing changes.
         s.dir.write("plain", "x");
         s.chosen = {s.dir.file("plain/sub/Other.kds")};
-        s.main->action(QStringLiteral("FileSaveAs"))->trigger();
+        s.main->action(QStringLiteral("saveAsAction"))->trigger();
         QCOMPARE(s.ui.calls().back().caption, std::string("Write-Protected Disk Warning"));
         QCOMPARE(s.program.deck.openedPath, s.dir.file("Copy.kds"));
     }
@@ -175,17 +175,17 @@ private slots:
     void hiddenCommandsActOnTheStudyWindows() {
         Shell s;
         s.main->openDeck(s.deck("Birds.KDS"));
-        s.main->action(QStringLiteral("EditToggleBrowse"))->trigger();
+        s.main->action(QStringLiteral("toggleBrowseAction"))->trigger();
         QCOMPARE(s.program.settings.NoPriority, StudyMode::Browse);
-        QCOMPARE(s.main->studyWindows()->question()->panelName(), QStringLiteral("BR"));
-        s.main->action(QStringLiteral("EditToggleBrowse"))->trigger();
+        QCOMPARE(s.main->studyWindows()->question()->panel(), QuestionPanel::Browse);
+        s.main->action(QStringLiteral("toggleBrowseAction"))->trigger();
         QCOMPARE(s.program.settings.NoPriority, StudyMode::AllEqual);
 
-        s.main->action(QStringLiteral("CopyCurrentQAPair1"))->trigger();
+        s.main->action(QStringLiteral("copyPairAction"))->trigger();
         QVERIFY(s.ui.calls().back() == plainMessage("The Copy Pair Function Is Not Available In Kardomat"));
 
         s.ui.answerText("4");
-        s.main->action(QStringLiteral("GoToPair"))->trigger();
+        s.main->action(QStringLiteral("goToPairAction"))->trigger();
         QCOMPARE(s.program.currentPair, 4);
     }
 
@@ -202,8 +202,8 @@ private slots:
         Shell s;
         s.dir.write("prog/Examples/Spanish.KDS", fixture("mixed.KDS"));
         s.main->deckMenusChanged();
-        QVERIFY(s.enabled("DemoSpanishVocabulary"));
-        s.main->action(QStringLiteral("DemoSpanishVocabulary"))->trigger();
+        QVERIFY(s.enabled("spanishDemoAction"));
+        s.main->action(QStringLiteral("spanishDemoAction"))->trigger();
         QVERIFY(s.program.shell.deckOpen);
         QCOMPARE(s.program.deck.openedPath, s.dir.file("prog/Examples/Spanish.KDS"));
     }

@@ -94,7 +94,7 @@ private slots:
         s.openMixed();
         QVERIFY(s.q().isVisible());
         QCOMPARE(s.q().windowTitle(), QStringLiteral("Question - Ask All Questions Equally Often Mode - MIXED.KDS"));
-        QCOMPARE(s.q().panelName(), QStringLiteral("DE"));
+        QCOMPARE(s.q().panel(), QuestionPanel::Display);
         QCOMPARE(s.program.currentPair, 1);
         QCOMPARE(s.text(), QStringLiteral("What is the capital of France?"));
         QCOMPARE(s.q().statusPanel()->number()->text(), QStringLiteral("1"));
@@ -105,13 +105,13 @@ private slots:
         QVERIFY(!s.q().isVisible());
         QVERIFY(s.a().isVisible());
         QCOMPARE(s.a().windowTitle(), QStringLiteral("Answer - Ask All Questions Equally Often Mode - MIXED.KDS"));
-        QCOMPARE(s.a().panelName(), QStringLiteral("DE"));
+        QCOMPARE(s.a().panel(), AnswerPanel::Judge);
         QCOMPARE(s.answerText(), QStringLiteral("Paris"));
         QVERIFY(!s.a().myAnswerButton()->isEnabled());  // nothing was typed or chosen
         s.a().answerTick();
         QVERIFY(!s.a().correctImage()->isVisible() && !s.a().incorrectImage()->isVisible());
 
-        s.click(s.a().button("BBCorrect"));
+        s.click(s.a().button("correctButton"));
         QVERIFY(!s.a().isVisible());
         QVERIFY(s.q().isVisible());
         QCOMPARE(s.record(1).correctTotal, 1);
@@ -120,7 +120,7 @@ private slots:
 
         s.go(1);
         s.click(s.q().displayAnswerButton());
-        s.click(s.a().button("BBIncorrect"));
+        s.click(s.a().button("incorrectButton"));
         QCOMPARE(s.record(1).incorrectTotal, 1);
         QCOMPARE(s.q().statusPanel()->correct()->text(), QStringLiteral("1"));
         QCOMPARE(s.q().statusPanel()->incorrect()->text(), QStringLiteral("1"));
@@ -132,11 +132,11 @@ private slots:
         s.program.settings.RandomizeMC = 1;
         s.openMixed();
         s.go(2);
-        QCOMPARE(s.q().panelName(), QStringLiteral("MC"));
+        QCOMPARE(s.q().panel(), QuestionPanel::Choices);
         QCOMPARE(s.q().choiceLabel(0)->text(), QStringLiteral("FIRST Click On ALL Buttons That Match"));
         QCOMPARE(s.q().choiceLabel(3)->text(), QStringLiteral("Check My Answer"));
-        QCOMPARE(s.q().allButton()->text(), QStringLiteral("&Check My Answer"));
-        QCOMPARE(s.q().noneButton()->text(), QStringLiteral("&Reenable Buttons"));
+        QCOMPARE(s.q().checkChoicesButton()->text(), QStringLiteral("&Check My Answer"));
+        QCOMPARE(s.q().reenableChoicesButton()->text(), QStringLiteral("&Reenable Buttons"));
         for (int k = 1; k <= 6; ++k) QCOMPARE(s.q().choiceButton(k)->isVisible(), k <= 3);
         // The text lists the choices in the order of the buttons.
         const QStringList lines = s.text().split(QLatin1Char('\n'));
@@ -154,13 +154,13 @@ private slots:
         const int vienna = lines.indexOf(QRegularExpression(QStringLiteral("^\\d\\. Vienna$"))) - 1;
         s.click(s.q().choiceButton(vienna));
         QVERIFY(!s.q().choiceButton(vienna)->isEnabled());
-        s.click(s.q().noneButton());
+        s.click(s.q().reenableChoicesButton());
         QVERIFY(s.q().choiceButton(vienna)->isEnabled());
         for (int k = 1; k <= 3; ++k)
             if (k != vienna) s.click(s.q().choiceButton(k));
-        s.click(s.q().allButton());
+        s.click(s.q().checkChoicesButton());
 
-        QCOMPARE(s.a().panelName(), QStringLiteral("MC"));
+        QCOMPARE(s.a().panel(), AnswerPanel::Marked);
         QVERIFY(s.a().answerCorrect());
         QVERIFY(s.answerText().startsWith(QStringLiteral("Berlin again since 1990.\n\nThe correct answer is:\n\n")));
         QVERIFY(s.a().myAnswerButton()->isEnabled());
@@ -170,7 +170,7 @@ private slots:
         QVERIFY(s.a().correctImage()->isVisible() && !s.a().incorrectImage()->isVisible());
         s.a().answerTick();
         QVERIFY(!s.a().correctImage()->isVisible());
-        s.click(s.a().button("BBNextQ"));
+        s.click(s.a().button("nextQuestionButton"));
         QCOMPARE(s.record(2).correctTotal, 1);
     }
 
@@ -178,15 +178,15 @@ private slots:
         Study s;
         s.openMixed();
         s.go(3);
-        QCOMPARE(s.q().panelName(), QStringLiteral("FI"));
+        QCOMPARE(s.q().panel(), QuestionPanel::FillIn);
         QTest::keyClicks(s.q().fillInField(), QStringLiteral("  tokyo "));
         s.click(s.q().checkFillInButton());
         QVERIFY(s.a().answerCorrect());
         QCOMPARE(s.answerText(), QStringLiteral("Tokyo"));
-        s.click(s.a().button("BBNextQ"));
+        s.click(s.a().button("nextQuestionButton"));
 
         s.go(4);
-        QCOMPARE(s.q().panelName(), QStringLiteral("CO"));
+        QCOMPARE(s.q().panel(), QuestionPanel::Blanks);
         QVERIFY(s.q().blankField(1)->isVisible() && s.q().blankField(2)->isVisible());
         QVERIFY(!s.q().blankField(3)->isVisible());
         QTest::keyClicks(s.q().blankField(1), QStringLiteral("white"));
@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(s.answerText(), QStringLiteral("You had to answer with all of the following:\n\n1. white\n2. red"));
         s.a().answerTick();
         QVERIFY(s.a().incorrectImage()->isVisible());
-        s.click(s.a().button("BBNextQ"));
+        s.click(s.a().button("nextQuestionButton"));
         QCOMPARE(s.record(4).incorrectTotal, 1);
     }
 
@@ -204,22 +204,22 @@ private slots:
         Study s;
         s.openMixed();
         s.go(5);
-        QCOMPARE(s.q().panelName(), QStringLiteral("MC"));
+        QCOMPARE(s.q().panel(), QuestionPanel::Choices);
         QCOMPARE(s.q().choiceLabel(1)->text(), QStringLiteral("The Above Statement Is:"));
-        QCOMPARE(s.q().allButton()->text(), QStringLiteral("&True"));
-        QCOMPARE(s.q().noneButton()->text(), QStringLiteral("&False"));
+        QCOMPARE(s.q().checkChoicesButton()->text(), QStringLiteral("&True"));
+        QCOMPARE(s.q().reenableChoicesButton()->text(), QStringLiteral("&False"));
         for (int k = 1; k <= 6; ++k) QVERIFY(!s.q().choiceButton(k)->isVisible());
         QCOMPARE(s.text(), QStringLiteral("The Danube flows through Vienna."));
-        s.click(s.q().allButton());
+        s.click(s.q().checkChoicesButton());
         QVERIFY(s.a().answerCorrect());
         QCOMPARE(s.answerText(), QStringLiteral("The correct answer is:\n\nTrue"));
-        s.click(s.a().button("BBNextQ"));
+        s.click(s.a().button("nextQuestionButton"));
 
         s.go(6);
         QCOMPARE(s.q().choiceLabel(1)->text(), QStringLiteral("The Answer To"));
         QCOMPARE(s.q().choiceLabel(2)->text(), QStringLiteral("The Above Question Is:"));
-        QCOMPARE(s.q().allButton()->text(), QStringLiteral("&Yes"));
-        s.click(s.q().noneButton());  // "No" answers at once
+        QCOMPARE(s.q().checkChoicesButton()->text(), QStringLiteral("&Yes"));
+        s.click(s.q().reenableChoicesButton());  // "No" answers at once
         QVERIFY(s.a().isVisible());
         QVERIFY(!s.a().answerCorrect());
         QCOMPARE(s.answerText(), QStringLiteral("The correct answer is:\n\nYes"));
@@ -233,7 +233,7 @@ private slots:
         QTest::keyClicks(s.q().fillInField(), QStringLiteral("Kyoto"));
         s.click(s.q().checkFillInButton());
         const PairStudyRecord before = s.record(3);
-        s.click(s.a().button("BBTryAgain"));
+        s.click(s.a().button("tryAgainButton"));
         QCOMPARE(s.program.currentPair, 3);
         QVERIFY(s.record(3) == before);
         QCOMPARE(s.q().fillInField()->text(), QStringLiteral("Kyoto"));
@@ -265,7 +265,7 @@ private slots:
         Study s;
         s.openMixed();
         s.click(s.q().displayAnswerButton());
-        QPushButton* list = s.a().button("BBAddToList2");
+        QPushButton* list = s.a().button("judgePriorityListButton");
         QCOMPARE(list->text(), QStringLiteral("&Add Pair To Priority List"));
         s.click(list);
         QCOMPARE(list->text(), QStringLiteral("&Remove Pair From Priority List"));
@@ -273,7 +273,7 @@ private slots:
         s.click(list);
         QVERIFY(!s.record(1).onPriorityList());
 
-        QPushButton* disable = s.a().button("BBDisable2");
+        QPushButton* disable = s.a().button("judgeDisableButton");
         s.click(disable);
         QCOMPARE(disable->text(), QStringLiteral("Re-&enable This Pair"));
         QVERIFY(s.record(1).disabled());
@@ -286,25 +286,25 @@ private slots:
         Study s;
         s.openMixed(6);
         QCOMPARE(s.q().windowTitle(), QStringLiteral("Question - Unscored Browse Mode - MIXED.KDS"));
-        QCOMPARE(s.q().panelName(), QStringLiteral("BR"));
+        QCOMPARE(s.q().panel(), QuestionPanel::Browse);
         QCOMPARE(s.program.currentPair, 1);
-        QVERIFY(!s.q().browseButton("BBPreviousQuestion")->isEnabled());
-        QVERIFY(!s.q().browseButton("BBFindPair")->isVisible());
+        QVERIFY(!s.q().browseButton("previousQuestionButton")->isEnabled());
+        QVERIFY(!s.q().browseButton("findPairButton")->isVisible());
         QVERIFY(!s.q().statusPanel()->left()->isVisible());
-        s.click(s.q().browseButton("BBNextQuestion"));
+        s.click(s.q().browseButton("nextQuestionButton"));
         QCOMPARE(s.program.currentPair, 2);
-        s.click(s.q().browseButton("BBLastQuestion"));
+        s.click(s.q().browseButton("lastQuestionButton"));
         QCOMPARE(s.program.currentPair, 6);
-        QVERIFY(!s.q().browseButton("BBNextQuestion")->isEnabled());
-        s.click(s.q().browseButton("BBPreviousQuestion"));
+        QVERIFY(!s.q().browseButton("nextQuestionButton")->isEnabled());
+        s.click(s.q().browseButton("previousQuestionButton"));
         QCOMPARE(s.program.currentPair, 5);
-        s.click(s.q().browseButton("BBShowAnswer"));
-        QCOMPARE(s.a().panelName(), QStringLiteral("BR"));
+        s.click(s.q().browseButton("showAnswerButton"));
+        QCOMPARE(s.a().panel(), AnswerPanel::Browse);
         QCOMPARE(s.a().windowTitle(), QStringLiteral("Answer - Unscored Browse Mode - MIXED.KDS"));
-        s.click(s.a().button("BBReturnToQuestion"));
+        s.click(s.a().button("returnToQuestionButton"));
         QCOMPARE(s.program.currentPair, 5);  // back to the same question
         QVERIFY(s.q().isVisible());
-        s.click(s.q().browseButton("BBFirstQuestion"));
+        s.click(s.q().browseButton("firstQuestionButton"));
         QCOMPARE(s.program.currentPair, 1);
         QCOMPARE(s.record(5).correctTotal + s.record(5).incorrectTotal, 0);
 
@@ -312,16 +312,16 @@ private slots:
         s.program.settings.PriorityFromBrowse = StudyMode::AllEqual;
         s.w().toggleBrowse();
         QCOMPARE(s.program.settings.NoPriority, StudyMode::AllEqual);
-        QCOMPARE(s.q().panelName(), QStringLiteral("DE"));
+        QCOMPARE(s.q().panel(), QuestionPanel::Display);
         s.click(s.q().browseToggle());
         QCOMPARE(s.program.settings.NoPriority, StudyMode::Browse);
-        QCOMPARE(s.q().panelName(), QStringLiteral("BR"));
+        QCOMPARE(s.q().panel(), QuestionPanel::Browse);
     }
 
     void fastTimedModeStepsAndWraps() {
         Study s;
         s.openMixed(7);
-        QCOMPARE(s.q().panelName(), QStringLiteral("TM"));
+        QCOMPARE(s.q().panel(), QuestionPanel::Timed);
         QCOMPARE(s.q().speedBar()->value(), 100);
         QVERIFY(!s.q().questionTimer()->isActive());
         s.click(s.q().startTimedButton());
@@ -392,12 +392,12 @@ private slots:
         s.program.settings.ContinueOnCorrect = 1;
         s.openMixed();
         s.go(5);
-        s.click(s.q().allButton());  // True: right
+        s.click(s.q().checkChoicesButton());  // True: right
         s.a().answerTick();
         QVERIFY(!s.a().isVisible());
         QCOMPARE(s.record(5).correctTotal, 1);
         s.go(5);
-        s.click(s.q().noneButton());  // False: wrong, waits
+        s.click(s.q().reenableChoicesButton());  // False: wrong, waits
         s.a().answerTick();
         s.a().answerTick();
         QVERIFY(s.a().isVisible());
@@ -411,17 +411,17 @@ private slots:
         QCOMPARE(s.q().pane()->picture()->picture().size(), QSize(300, 200));
         QCOMPARE(s.q().statusPanel()->category()->text(), QStringLiteral("Flags"));
         QTest::mouseClick(s.q().pane()->picture(), Qt::LeftButton);
-        QVERIFY(s.w().zoom()->isVisible());
-        QCOMPARE(s.w().zoom()->picture().size(), QSize(300, 200));
-        QTest::mouseClick(s.w().zoom(), Qt::LeftButton);
-        QVERIFY(!s.w().zoom()->isVisible());
+        QVERIFY(s.w().pictureZoom()->isVisible());
+        QCOMPARE(s.w().pictureZoom()->picture().size(), QSize(300, 200));
+        QTest::mouseClick(s.w().pictureZoom(), Qt::LeftButton);
+        QVERIFY(!s.w().pictureZoom()->isVisible());
         QCOMPARE(s.q().player()->source(), QString());
         QVERIFY(!s.q().player()->playButton()->isEnabled());
         s.click(s.q().displayAnswerButton());
         QVERIFY(s.a().player()->source().endsWith(QStringLiteral("chime.wav")));
         QVERIFY(s.a().player()->playButton()->isEnabled());
         QCOMPARE(s.a().pane()->paneLayout(), PaneLayout::TextOnly);  // a sound takes no pane
-        s.click(s.a().button("BBCorrect"));
+        s.click(s.a().button("correctButton"));
 
         // Pair 7: the rich-text page over the picture area.
         s.go(7);
@@ -461,7 +461,7 @@ private slots:
         QCOMPARE(s.program.currentPair, 1);
         s.go(4);
         QCOMPARE(s.program.currentPair, 4);
-        QCOMPARE(s.q().panelName(), QStringLiteral("CO"));
+        QCOMPARE(s.q().panel(), QuestionPanel::Blanks);
         QCOMPARE(s.ui.calls()[0].caption, std::string("Pair Number"));
         QCOMPARE(s.ui.calls()[0].text, std::string("Enter Number Of Pair To Go To"));
     }
@@ -498,7 +498,7 @@ private slots:
                                                                    "Tokyo has been the capital since 1868.",
                                                                    MessageIcon::Information)});
         QVERIFY(!s.a().commentTimer()->isActive());
-        s.click(s.a().button("BBTryAgain"));
+        s.click(s.a().button("tryAgainButton"));
 
         s.program.settings.NoComment = 1;
         QTest::keyClicks(s.q().fillInField(), QStringLiteral("Tokyo"));
@@ -547,8 +547,8 @@ private slots:
         s.q().questionTick();
         QVERIFY(s.a().isVisible());
         QVERIFY(!s.a().correctImage()->isVisible() && !s.a().incorrectImage()->isVisible());
-        QToolButton* pause = s.a().findChild<QToolButton*>(QStringLiteral("SBPause4"));
-        QToolButton* stop = s.a().findChild<QToolButton*>(QStringLiteral("SBStop4"));
+        QToolButton* pause = s.a().findChild<QToolButton*>(QStringLiteral("pauseAutopilotButton"));
+        QToolButton* stop = s.a().findChild<QToolButton*>(QStringLiteral("stopAutopilotButton"));
         QVERIFY(pause->isVisible() && stop->isVisible());
         s.click(pause);
         QVERIFY(!s.a().answerTimer()->isActive());
@@ -557,7 +557,7 @@ private slots:
         s.click(stop);
         QVERIFY(s.program.autopilotStopped);
         QVERIFY(!stop->isVisible());
-        s.click(s.a().button("BBNextQ"));
+        s.click(s.a().button("nextQuestionButton"));
         QCOMPARE(s.record(5).correctTotal + s.record(5).incorrectTotal, 1);  // scored again
     }
 
@@ -588,7 +588,7 @@ private slots:
         s.click(s.q().displayAnswerButton());
         QVERIFY(s.a().isVisible());
         QVERIFY(s.q().isVisible());  // under the answer
-        s.click(s.a().button("BBCorrect"));
+        s.click(s.a().button("correctButton"));
         QCOMPARE(s.program.currentPair, 3);  // pair 2 was asked in this pass already
         QVERIFY(!s.a().isVisible());
     }
@@ -614,7 +614,7 @@ private slots:
                                                "Correctly Process This Question.  ",
                                                MessageIcon::Error));
         QCOMPARE(s.text(), QString());
-        QCOMPARE(s.q().panelName(), QStringLiteral("DE"));
+        QCOMPARE(s.q().panel(), QuestionPanel::Display);
         s.click(s.q().displayAnswerButton());  // nothing to answer: on to another pair
         QVERIFY(!s.a().isVisible());
         QVERIFY(s.program.currentPair != 2);
