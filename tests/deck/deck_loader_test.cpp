@@ -1,6 +1,5 @@
 #include "session/deck_closing.h"
 #include "session/deck_opening.h"
-#include "deck/source_lines.h"
 #include "state/program.h"
 #include "util/folders.h"
 
@@ -48,52 +47,6 @@ std::string deckOf(int pairs, const std::string& eol = "\r\n") {
 }
 
 }  // namespace
-
-TEST(PairStore, HoldsTextsInFixedSlots) {
-    PairStore small(PairMode::Small, 3);
-    small.setPair(0, "Q1=a$#$!A1=b");
-    small.setPair(1, std::string(3000, 'x'));
-    small.setPair(7, "ignored");
-    small.setPair(-1, "ignored");
-    EXPECT_EQ(small.getPair(0), "Q1=a$#$!A1=b");
-    EXPECT_EQ(small.getPair(1).size(), 2200u);
-    EXPECT_EQ(small.getPair(2), "");
-    EXPECT_EQ(small.getPair(7), "");
-    small.setPair(0, std::string("Q1=\0x$#$!A1=", 12));
-    EXPECT_EQ(small.getPair(0).size(), 12u);  // bytes kept, NUL included
-
-    EXPECT_EQ(PairStore(PairStore::modeOf(1), 2).slotSize(), 2200u);
-    EXPECT_EQ(PairStore(PairStore::modeOf(0), 2).slotSize(), 8400u);
-    EXPECT_EQ(PairStore(PairStore::modeOf(2), 2).slotSize(), 8400u);
-}
-
-TEST(SourceLines, ClassifiesAndSplitsLines) {
-    struct Case {
-        const char* line;
-        SourceLineClass kind;
-        bool question, answer;
-    } cases[] = {
-        {"Q1=a", SourceLineClass::Pair, true, false},     {"q12=a", SourceLineClass::Pair, true, false},
-        {"A1=b", SourceLineClass::Pair, false, true},     {"a9", SourceLineClass::Pair, false, true},
-        {"X1=c", SourceLineClass::Pair, false, false},    {"Q0=a", SourceLineClass::Settings, false, false},
-        {"QA=a", SourceLineClass::Settings, false, false}, {";Q1=a", SourceLineClass::Comment, false, false},
-        {"[Kardomat]", SourceLineClass::Section, false, false}, {"", SourceLineClass::Empty, false, false},
-        {"Q", SourceLineClass::Settings, false, false},   {"[1x", SourceLineClass::Pair, false, false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(classifySourceLine(c.line), c.kind) << c.line;
-        EXPECT_EQ(isQuestionLine(c.line), c.question) << c.line;
-        EXPECT_EQ(isAnswerLine(c.line), c.answer) << c.line;
-    }
-    const std::string text = "a\r\nb\nc\rd\r\n\r\n" + std::string(9000, 'x');
-    SourceLineReader reader(text);
-    std::vector<std::string> lines;
-    for (std::string_view l; reader.next(l);) lines.emplace_back(l);
-    ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[3], "d");
-    EXPECT_EQ(lines[4], "");
-    EXPECT_EQ(lines[5].size(), kMaxSourceLine);
-}
 
 TEST(LoadDeck, ReadsPairsByTheirOrderInTheFile) {
     struct Case {

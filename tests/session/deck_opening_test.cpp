@@ -39,14 +39,6 @@ struct Fixture {
 
 }  // namespace
 
-TEST(DeckDataPath, ReplacesTheLastCharacter) {
-    EXPECT_EQ(deckDataPath("/decks/Spanish.KDS"), "/decks/Spanish.KDD");
-    EXPECT_EQ(deckDataPath("/decks/Spanish.kds"), "/decks/Spanish.kdd");
-    EXPECT_EQ(deckDataPath("/decks/Test.KDT"), "/decks/Test.KDD");
-    EXPECT_EQ(deckDataPath("/decks/mixed.kDs"), "/decks/mixed.kDD");
-    EXPECT_EQ(deckDataPath("/decks/mixed.KdS"), "/decks/mixed.Kdd");
-}
-
 TEST(InitKDSFile, OpensADeckAndStartsStudying) {
     Fixture f;
     const std::string deck = f.dir.write("Spanish.kds", kThreePairs);

@@ -12,15 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
-
-// Failures show the calls as text.
-void PrintTo(const UiCall& call, std::ostream* out) {
-    *out << "{kind " << int(call.kind) << ", \"" << call.caption << "\", \"" << call.text << "\", icon "
-         << int(call.icon) << ", buttons " << int(call.buttons) << ", mode " << int(call.mode) << "}";
-}
 
 namespace {
 
