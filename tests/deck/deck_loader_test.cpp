@@ -3,40 +3,23 @@
 #include "state/program.h"
 #include "util/folders.h"
 
-#include "support/fixed_clock.h"
-#include "support/scripted_ui.h"
-#include "support/temp_dir.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include <sys/stat.h>
-
 namespace {
 
 // A program over a deck in a temporary folder.
-struct Fixture {
-    TempDir dir;
-    ScriptedUi ui;
-    FixedClock clock{20261213, 120000};
-    Program program{ui, clock, Folders{dir.path() + "/prog/", dir.path() + "/sys/"}, dir.path() + "/kardomat.ini"};
+struct Fixture : TestProgram {
+    Fixture() : TestProgram({.shuffleSeed = 1}) {}
 
-    Fixture() { program.shuffle = ShuffleGenerator(1); }
-
-    /// Points the deck at `name` (written with `text`) and loads it.
+    /// Writes the deck source file `name` and loads it.
     bool load(const std::string& name, const std::string& text) {
         dir.write(name, text);
-        return loadExisting(name);
+        return loadFile(name);
     }
-    bool loadExisting(const std::string& name) {
-        Deck& d = program.deck;
-        d.openedPath = d.sourcePath = dir.file(name);
-        d.dataPath = d.recordsPath = dir.file(name.substr(0, name.size() - 1) + "D");
-        d.deckFolder = dir.path() + "/";
-        return loadDeck(program);
-    }
-    std::string pair(int n) const { return program.deck.pairStore->getPair(n - 1); }
 };
 
 std::string deckOf(int pairs, const std::string& eol = "\r\n") {
@@ -119,7 +102,7 @@ TEST(LoadDeck, RefusesAPairTooLongForItsMode) {
         EXPECT_NE(f.dir.read("DECK.KDD").find("TwoKLimit=0"), std::string::npos);
 
         f.ui.clearCalls();  // opened again: large pair mode now
-        ASSERT_TRUE(f.loadExisting("DECK.KDS"));
+        ASSERT_TRUE(f.loadFile("DECK.KDS"));
         EXPECT_EQ(f.pair(1).size(), 2100u);
     }
     {
@@ -187,12 +170,8 @@ TEST(LoadDeck, SaysTheLimitWasNotRaisedWhenItCouldNotBeWritten) {
     ASSERT_EQ(forceFolders(f.dir.file("DECK.KDD")), "");  // a data file nobody can write
     f.program.app.MultiUser = 1;
     f.dir.write("DECK.KDS", "Q1=" + std::string(1100, 'q') + "\r\nA1=" + std::string(1100, 'a') + "\r\n");
-    Deck& d = f.program.deck;
-    d.openedPath = d.sourcePath = f.dir.file("DECK.KDS");
-    d.dataPath = f.dir.file("DECK.KDD");
-    d.recordsPath = f.dir.file("DECKAB12.KDD");
     f.ui.answer(MessageResult::Yes);
-    EXPECT_FALSE(loadDeck(f.program));
+    EXPECT_FALSE(f.loadFile("DECK.KDS", "DECKAB12.KDD"));
     ASSERT_EQ(f.ui.calls().size(), 2u);
     EXPECT_EQ(f.ui.calls()[1].text.rfind("The Q&&A Pair 1 Exceeds The Currently-set Character Limit", 0), 0u);
 }
@@ -213,7 +192,7 @@ TEST(LoadDeck, ReadsLinesAsTheDeckFileHoldsThem) {
     {
         Fixture f;  // a deck file that cannot be read touches nothing
         ASSERT_EQ(forceFolders(f.dir.file("DECK.KDS")), "");
-        EXPECT_FALSE(f.loadExisting("DECK.KDS"));
+        EXPECT_FALSE(f.loadFile("DECK.KDS"));
         EXPECT_EQ(f.ui.calls().at(0), messageBoxCall("Error", "The File " + f.dir.file("DECK.KDS") + " Cannot Be Read.",
                                                       MessageIcon::Error));
         EXPECT_FALSE(fileExists(f.dir.file("DECK.KDD")));
@@ -250,11 +229,7 @@ TEST(LoadDeck, CarriesAnOlderDecksSettingsIntoANewRecordsFile) {
     f.dir.write("OLD.KDD", "[Kardomat]\r\nNoPriority=  1\r\nLastDayUsed=20261213\r\n");
     f.dir.write("OLD.KDS", "AllowMulti=1\r\nShowCountdown=1\r\nResume=1\r\nQ1=a\r\nA1=b\r\n");
     f.program.app.MultiUser = 1;
-    Deck& d = f.program.deck;
-    d.openedPath = d.sourcePath = f.dir.file("OLD.KDS");
-    d.dataPath = f.dir.file("OLD.KDD");
-    d.recordsPath = f.dir.file("OLDAB12.KDD");
-    ASSERT_TRUE(loadDeck(f.program));
+    ASSERT_TRUE(f.loadFile("OLD.KDS", "OLDAB12.KDD"));
     const std::string records = f.dir.read("OLDAB12.KDD");
     const std::string expected =
         "[Kardomat]\r\nRangeName=\r\nQLeft=  30\r\nQTop=  52\r\nQWidth= 610\r\nQHeight= 376\r\n"
@@ -350,7 +325,7 @@ TEST(LoadDeck, KeepsAReadOnlyDecksRecordsInKMStats) {
     EXPECT_FALSE(f.program.shell.editorHoldsDeck);
     EXPECT_EQ(f.program.deck.pairStore, nullptr);
     f.program.deck.readOnly = true;
-    ASSERT_TRUE(f.loadExisting("DECK.KDS"));
+    ASSERT_TRUE(f.loadFile("DECK.KDS"));
     EXPECT_EQ(f.dir.read("sys/KMStats/DECK.KDD"), first);
 }
 
@@ -364,10 +339,7 @@ TEST(LoadDeck, KeepsAStudentsRecordsApartFromTheDeckDataFileInKMStats) {
     f.dir.write("DECK.KDS", "Q1=a\r\nA1=b\r\n");
     Deck& d = f.program.deck;
     d.readOnly = true;
-    d.openedPath = d.sourcePath = f.dir.file("DECK.KDS");
-    d.dataPath = f.dir.file("DECK.KDD");
-    d.recordsPath = f.dir.file("DECKAB12.KDD");
-    ASSERT_TRUE(loadDeck(f.program));
+    ASSERT_TRUE(f.loadFile("DECK.KDS", "DECKAB12.KDD"));
     EXPECT_EQ(d.dataPath, f.dir.path() + "/sys/KMStats/DECK.KDD");
     EXPECT_EQ(d.recordsPath, f.dir.path() + "/sys/KMStats/DECKAB12.KDD");
     EXPECT_EQ(d.records.record(1).pairId, 22222222);  // the student's own record

@@ -1,14 +1,11 @@
 #include "deck/pair_editing.h"
+#include "session/deck_closing.h"
 #include "session/deck_editing.h"
-#include "session/deck_closing.h"
-#include "session/deck_closing.h"
-#include "session/deck_opening.h"
 #include "state/program.h"
 #include "util/folders.h"
 
-#include "support/fixed_clock.h"
-#include "support/scripted_ui.h"
 #include "support/temp_dir.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +16,8 @@ namespace {
 
 // A program over a four-pair deck whose records carry the identifiers
 // 11111111, 22222222, 33333333 and 44444444.
-struct Fixture {
-    TempDir dir;
-    ScriptedUi ui;
-    FixedClock clock{20261213, 93015};
-    Program program{ui, clock, Folders{dir.path() + "/prog/", dir.path() + "/sys/"}, dir.path() + "/kardomat.ini"};
-
-    Fixture() {
-        program.shuffle = ShuffleGenerator(1);
+struct Fixture : TestProgram {
+    Fixture() : TestProgram({.now = 93015, .shuffleSeed = 1}) {
         std::string data = "[Kardomat]\r\nNoPriority=  1\r\nLastDayUsed=20261213\r\n";
         std::string source;
         for (char n = '1'; n <= '4'; ++n) {
@@ -38,19 +29,11 @@ struct Fixture {
         dir.write("DECK.KDS", source);
     }
 
-    void load() {
-        Deck& d = program.deck;
-        d.openedPath = d.sourcePath = dir.file("DECK.KDS");
-        d.dataPath = d.recordsPath = dir.file("DECK.KDD");
-        d.deckFolder = dir.path() + "/";
-        ASSERT_TRUE(loadDeck(program));
-        ASSERT_EQ(d.loadResult, DeckLoadResult::Ok);
-    }
+    void load() { loadOpen("DECK.KDS"); }
     void setPairCount(int count) {
         program.deck.pairCount = count;
         program.deck.records.setPairCount(count);
     }
-    std::string pair(int n) const { return program.deck.pairStore->getPair(n - 1); }
     int pairId(int n) { return program.deck.records.record(n).pairId; }
 
     // The names in the deck's folder that begin with "DECK" ignoring case,

@@ -3,10 +3,8 @@
 #include "state/program.h"
 #include "util/folders.h"
 
-#include "support/fixed_clock.h"
 #include "support/recording_view.h"
-#include "support/scripted_ui.h"
-#include "support/temp_dir.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
 
@@ -18,23 +16,14 @@ namespace {
 
 const char* const kThreePairs = "[Kardomat]\r\nIntroAudio=\r\nQ1=a\r\nA1=b\r\nQ2=c\r\nA2=d\r\nQ3=e\r\nA3=f\r\n";
 
-struct Fixture {
-    TempDir dir;
-    ScriptedUi ui;
-    FixedClock clock{20261213, 120000};
+struct Fixture : TestProgram {
     RecordingView view;
-    Program program{ui, clock, Folders{dir.path() + "/prog/", dir.path() + "/sys/"}, dir.path() + "/kardomat.ini"};
 
-    Fixture() {
-        program.shuffle = ShuffleGenerator(3);
+    Fixture() : TestProgram({.shuffleSeed = 3}) {
         program.view = &view;
         program.startNewRun = true;
-        forceFolders(dir.path() + "/prog");
     }
-    void open(const std::string& path) {
-        program.deck.openedPath = path;
-        openDeck(program, FirstPair::FirstInDeck);
-    }
+    void open(const std::string& path) { TestProgram::open(path, FirstPair::FirstInDeck); }
 };
 
 }  // namespace
