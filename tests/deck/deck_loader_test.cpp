@@ -3,6 +3,7 @@
 #include "state/program.h"
 #include "util/folders.h"
 
+#include "support/deck_text.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>
@@ -22,12 +23,8 @@ struct Fixture : TestProgram {
     }
 };
 
-std::string deckOf(int pairs, const std::string& eol = "\r\n") {
-    std::string text = "[Kardomat]" + eol + "IntroAudio=" + eol;
-    for (int n = 1; n <= pairs; ++n)
-        text += "Q" + std::to_string(n) + "=q" + std::to_string(n) + eol + "A" + std::to_string(n) + "=a" + eol;
-    return text;
-}
+// A deck of `pairs` pairs "Q<n>=q<n>", "A<n>=a" behind the editor's head.
+std::string deckOf(int pairs) { return DeckText().head().pairs(pairs, "q#", "a"); }
 
 }  // namespace
 
@@ -210,9 +207,7 @@ TEST(LoadDeck, TakesIntroAudioFromTheDecksOwnSection) {
         {"in another section", "[Other]\r\nIntroAudio=no.wav\r\nQ1=a\r\nA1=b\r\n", ""},
         {"cut to 256", "[Kardomat]\r\nIntroAudio=" + std::string(300, 'w') + "\r\nQ1=a\r\nA1=b\r\n",
          std::string(256, 'w')},
-        {"after the 5000th pair", deckOf(5001).substr(std::string("[Kardomat]\r\nIntroAudio=\r\n").size()) +
-                                      "[Kardomat]\r\nIntroAudio=late.wav\r\n",
-         "late.wav"},
+        {"after the 5000th pair", DeckText().pairs(5001, "q#", "a").head("late.wav"), "late.wav"},
     };
     for (const Case& c : cases) {
         Fixture f;

@@ -4,6 +4,7 @@
 #include "state/program.h"
 #include "util/folders.h"
 
+#include "support/deck_text.h"
 #include "support/temp_dir.h"
 #include "support/test_program.h"
 
@@ -19,14 +20,11 @@ namespace {
 struct Fixture : TestProgram {
     Fixture() : TestProgram({.now = 93015, .shuffleSeed = 1}) {
         std::string data = "[Kardomat]\r\nNoPriority=  1\r\nLastDayUsed=20261213\r\n";
-        std::string source;
-        for (char n = '1'; n <= '4'; ++n) {
+        for (char n = '1'; n <= '4'; ++n)
             data += std::string("Q&A") + n + "=202612010" + n + "1" + std::string(11, '0') + "120000" + "20261201" + "120000" +
                     std::string(8, n) + "00000000\r\n";
-            source += std::string("Q") + n + "=q" + n + "\r\nA" + n + "=a" + n + "\r\n";
-        }
         dir.write("DECK.KDD", data);
-        dir.write("DECK.KDS", source);
+        dir.write("DECK.KDS", DeckText().pairs(4));
     }
 
     void load() { loadOpen("DECK.KDS"); }

@@ -2,6 +2,7 @@
 #include "state/program.h"
 #include "util/folders.h"
 
+#include "support/deck_text.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>
@@ -56,13 +57,8 @@ const std::string kWrittenRecords12 =
 const std::string kWrittenRecords = kWrittenRecords12 +
     "Q&A3=20261212 03   5 0 22232359592026121212000033333333       0\r\n";
 
-std::string numberedDeck(std::initializer_list<int> numbers, const std::string& eol = "\r\n") {
-    std::string text;
-    for (int n : numbers)
-        text += "Q" + std::to_string(n) + "=q" + std::to_string(n) + eol + "A" + std::to_string(n) + "=a" +
-                std::to_string(n) + eol;
-    return text;
-}
+// Pairs "Q<n>=q<n>", "A<n>=a<n>" with these numbers.
+std::string numberedDeck(std::initializer_list<int> numbers) { return DeckText().pairs(numbers); }
 
 // The files of a folder whose names begin with `prefix`.
 std::vector<std::string> filesStartingWith(const std::string& folder, const std::string& prefix) {
@@ -79,7 +75,7 @@ std::vector<std::string> filesStartingWith(const std::string& folder, const std:
 
 TEST(CloseDeck, WithoutTheEditorKeepsTheSourceAndRewritesTheDataFile) {
     Fixture f;
-    const std::string source = "; a hand-made deck\r\n" + numberedDeck({10, 20, 30}) + "Resume=1\r\n";
+    const std::string source = DeckText().line("; a hand-made deck").pairs({10, 20, 30}).line("Resume=1");
     f.dir.write("DECK.KDD", kSettings + "Junk=left from an older version\r\n" + kStoredRecords);
     f.loadOpen("DECK.KDS", source);
     PairStudyRecord& studied = f.program.deck.records.record(3);  // a change to write back
@@ -117,8 +113,8 @@ TEST(CloseDeck, RewritesAnEditedDeckRenumberedWithTheEditorsPair) {
     for (const std::string eol : {"\r\n", "\n"}) {
         Fixture f;
         f.dir.write("DECK.KDD", kSettings);
-        f.loadOpen("DECK.KDS", "[Kardomat]" + eol + "IntroAudio=hello.wav" + eol + "; comment" + eol + "Resume=1" +
-                                   eol + numberedDeck({10, 20, 30}, eol) + "; the end" + eol);
+        f.loadOpen("DECK.KDS", DeckText(eol).head("hello.wav").line("; comment").line("Resume=1")
+                                   .pairs({10, 20, 30}).line("; the end"));
         f.program.shell.editorHoldsDeck = true;
         f.program.pendingPair = {0, ""};
         // The editor hands over the pair it shows as it closes.

@@ -6,6 +6,7 @@
 #include "session/study_session.h"
 #include "util/folders.h"
 
+#include "support/deck_text.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>
@@ -501,7 +502,7 @@ UiCall noPairsQuestion() {
 // A program with a three-pair deck loaded from a temporary folder and open.
 struct OpenDeck : TestProgram {
     OpenDeck() : TestProgram({.today = kDay1, .now = 100000, .shuffleSeed = 1}) {
-        loadOpen("DECK.KDS", "Q1=q1\r\nA1=a1\r\nQ2=q2\r\nA2=a2\r\nQ3=q3\r\nA3=a3\r\n");
+        loadOpen("DECK.KDS", DeckText().pairs(3));
         program.settings.NoPriority = StudyMode::Leitner;
         program.settings.UseNamedRange = 2;
         program.currentPair = 2;

@@ -8,6 +8,7 @@
 #include "study/run_through.h"
 #include "util/folders.h"
 
+#include "support/deck_text.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>
@@ -80,9 +81,7 @@ struct OpenDeck : TestProgram {
     std::string path;
 
     explicit OpenDeck(int pairs) : TestProgram({.shuffleSeed = 5}) {
-        std::string text = "[Kardomat]\r\nIntroAudio=\r\n";
-        for (int n = 1; n <= pairs; ++n) text += "Q" + std::to_string(n) + "=q\r\nA" + std::to_string(n) + "=a\r\n";
-        path = dir.write("DECK.KDS", text);
+        path = dir.write("DECK.KDS", DeckText().head().pairs(pairs, "q", "a"));
         open();
     }
     void open() {
