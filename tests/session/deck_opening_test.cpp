@@ -1,18 +1,36 @@
 #include "session/deck_closing.h"
 #include "session/deck_opening.h"
 #include "state/program.h"
+#include "state/shell_view.h"
 #include "util/folders.h"
 
-#include "support/recording_view.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// A ShellView that records what the core asked of the windows, in order.
+class RecordingView : public ShellView {
+public:
+    std::vector<std::string> events;
+
+    void setBusy(bool busy) override { events.push_back(busy ? "busy" : "idle"); }
+    void recentFileOpened(const std::string& path) override { events.push_back("recent " + path); }
+    void deckMenusChanged() override { events.push_back("menus"); }
+    void setApplicationTitle(const std::string& title) override { events.push_back("title " + title); }
+    void showIntroduction(const std::string& path) override { events.push_back("intro " + path); }
+    void loadCheersAndJeers() override { events.push_back("cheers"); }
+    void showQuestionWindow() override { events.push_back("question"); }
+    void closeEditor() override { events.push_back("close editor"); }
+    void closeStudyWindows() override { events.push_back("close study windows"); }
+};
 
 const char* const kThreePairs = "[Kardomat]\r\nIntroAudio=\r\nQ1=a\r\nA1=b\r\nQ2=c\r\nA2=d\r\nQ3=e\r\nA3=f\r\n";
 
