@@ -11,6 +11,8 @@
 #include "util/atomic_file.h"
 #include "util/folders.h"
 
+#include "support/deck_text.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -28,16 +30,18 @@ public:
 
 // A deck of 5000 pairs as teachers write them: categories, hints, choices.
 std::string deckText() {
-    std::string text = "[Kardomat]\r\nIntroAudio=\r\n";
+    DeckText text;
+    text.head();
     for (int n = 1; n <= 5000; ++n) {
         const std::string k = std::to_string(n);
-        if (n % 3 == 0) {
-            text += "Q" + k + "=<NAM>Capitals%<MC1>Paris<MC2>Rome<MC3>Madrid<MC4>Lisbon%Which city is the capital of country " + k + "?\r\n";
-            text += "A" + k + "=<FIB>2%Rome has been the capital since 1871.^It lies on the Tiber.\r\n";
-        } else {
-            text += "Q" + k + "=<NAM>Vocabulary%<HC1>Think of the kitchen%<HC2>It starts with an m%What is the word for item " + k + "?\r\n";
-            text += "A" + k + "=<HC1>Also used for 100%% of the time%The word number " + k + " is written with <<care>>.\r\n";
-        }
+        if (n % 3 == 0)
+            text.pair("<NAM>Capitals%<MC1>Paris<MC2>Rome<MC3>Madrid<MC4>Lisbon%Which city is the capital of "
+                      "country " + k + "?",
+                      "<FIB>2%Rome has been the capital since 1871.^It lies on the Tiber.");
+        else
+            text.pair("<NAM>Vocabulary%<HC1>Think of the kitchen%<HC2>It starts with an m%What is the word for "
+                      "item " + k + "?",
+                      "<HC1>Also used for 100%% of the time%The word number " + k + " is written with <<care>>.");
     }
     return text;
 }

@@ -1,9 +1,7 @@
 #include "deck/attachments.h"
 #include "state/program.h"
 
-#include "support/fixed_clock.h"
-#include "support/scripted_ui.h"
-#include "support/temp_dir.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +12,7 @@ namespace {
 
 // Four folders: where the pair says the file is, the deck's folder, the
 // GraphicsDIR / SoundDIR folder and the program's folder.
-struct Fixture {
-    TempDir dir;
-    ScriptedUi ui;
-    FixedClock clock{20261213, 120000};
-    Program program{ui, clock, Folders{dir.path() + "/prog/", dir.path() + "/sys/"}, dir.path() + "/kardomat.ini"};
-
+struct Fixture : TestProgram {
     Fixture() {
         for (const char* folder : {"given", "deck", "pics", "sounds", "prog"})
             std::filesystem::create_directories(dir.file(folder));

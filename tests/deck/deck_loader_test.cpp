@@ -1,99 +1,32 @@
 #include "session/deck_closing.h"
 #include "session/deck_opening.h"
-#include "deck/source_lines.h"
 #include "state/program.h"
 #include "util/folders.h"
 
-#include "support/fixed_clock.h"
-#include "support/scripted_ui.h"
-#include "support/temp_dir.h"
+#include "support/deck_text.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include <sys/stat.h>
-
 namespace {
 
 // A program over a deck in a temporary folder.
-struct Fixture {
-    TempDir dir;
-    ScriptedUi ui;
-    FixedClock clock{20261213, 120000};
-    Program program{ui, clock, Folders{dir.path() + "/prog/", dir.path() + "/sys/"}, dir.path() + "/kardomat.ini"};
+struct Fixture : TestProgram {
+    Fixture() : TestProgram({.shuffleSeed = 1}) {}
 
-    Fixture() { program.shuffle = ShuffleGenerator(1); }
-
-    /// Points the deck at `name` (written with `text`) and loads it.
+    /// Writes the deck source file `name` and loads it.
     bool load(const std::string& name, const std::string& text) {
         dir.write(name, text);
-        return loadExisting(name);
+        return loadFile(name);
     }
-    bool loadExisting(const std::string& name) {
-        Deck& d = program.deck;
-        d.openedPath = d.sourcePath = dir.file(name);
-        d.dataPath = d.recordsPath = dir.file(name.substr(0, name.size() - 1) + "D");
-        d.deckFolder = dir.path() + "/";
-        return loadDeck(program);
-    }
-    std::string pair(int n) const { return program.deck.pairStore->getPair(n - 1); }
 };
 
-std::string deckOf(int pairs, const std::string& eol = "\r\n") {
-    std::string text = "[Kardomat]" + eol + "IntroAudio=" + eol;
-    for (int n = 1; n <= pairs; ++n)
-        text += "Q" + std::to_string(n) + "=q" + std::to_string(n) + eol + "A" + std::to_string(n) + "=a" + eol;
-    return text;
-}
+// A deck of `pairs` pairs "Q<n>=q<n>", "A<n>=a" behind the editor's head.
+std::string deckOf(int pairs) { return DeckText().head().pairs(pairs, "q#", "a"); }
 
 }  // namespace
-
-TEST(PairStore, HoldsTextsInFixedSlots) {
-    PairStore small(PairMode::Small, 3);
-    small.setPair(0, "Q1=a$#$!A1=b");
-    small.setPair(1, std::string(3000, 'x'));
-    small.setPair(7, "ignored");
-    small.setPair(-1, "ignored");
-    EXPECT_EQ(small.getPair(0), "Q1=a$#$!A1=b");
-    EXPECT_EQ(small.getPair(1).size(), 2200u);
-    EXPECT_EQ(small.getPair(2), "");
-    EXPECT_EQ(small.getPair(7), "");
-    small.setPair(0, std::string("Q1=\0x$#$!A1=", 12));
-    EXPECT_EQ(small.getPair(0).size(), 12u);  // bytes kept, NUL included
-
-    EXPECT_EQ(PairStore(PairStore::modeOf(1), 2).slotSize(), 2200u);
-    EXPECT_EQ(PairStore(PairStore::modeOf(0), 2).slotSize(), 8400u);
-    EXPECT_EQ(PairStore(PairStore::modeOf(2), 2).slotSize(), 8400u);
-}
-
-TEST(SourceLines, ClassifiesAndSplitsLines) {
-    struct Case {
-        const char* line;
-        SourceLineClass kind;
-        bool question, answer;
-    } cases[] = {
-        {"Q1=a", SourceLineClass::Pair, true, false},     {"q12=a", SourceLineClass::Pair, true, false},
-        {"A1=b", SourceLineClass::Pair, false, true},     {"a9", SourceLineClass::Pair, false, true},
-        {"X1=c", SourceLineClass::Pair, false, false},    {"Q0=a", SourceLineClass::Settings, false, false},
-        {"QA=a", SourceLineClass::Settings, false, false}, {";Q1=a", SourceLineClass::Comment, false, false},
-        {"[Kardomat]", SourceLineClass::Section, false, false}, {"", SourceLineClass::Empty, false, false},
-        {"Q", SourceLineClass::Settings, false, false},   {"[1x", SourceLineClass::Pair, false, false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(classifySourceLine(c.line), c.kind) << c.line;
-        EXPECT_EQ(isQuestionLine(c.line), c.question) << c.line;
-        EXPECT_EQ(isAnswerLine(c.line), c.answer) << c.line;
-    }
-    const std::string text = "a\r\nb\nc\rd\r\n\r\n" + std::string(9000, 'x');
-    SourceLineReader reader(text);
-    std::vector<std::string> lines;
-    for (std::string_view l; reader.next(l);) lines.emplace_back(l);
-    ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[3], "d");
-    EXPECT_EQ(lines[4], "");
-    EXPECT_EQ(lines[5].size(), kMaxSourceLine);
-}
 
 TEST(LoadDeck, ReadsPairsByTheirOrderInTheFile) {
     struct Case {
@@ -166,7 +99,7 @@ TEST(LoadDeck, RefusesAPairTooLongForItsMode) {
         EXPECT_NE(f.dir.read("DECK.KDD").find("TwoKLimit=0"), std::string::npos);
 
         f.ui.clearCalls();  // opened again: large pair mode now
-        ASSERT_TRUE(f.loadExisting("DECK.KDS"));
+        ASSERT_TRUE(f.loadFile("DECK.KDS"));
         EXPECT_EQ(f.pair(1).size(), 2100u);
     }
     {
@@ -234,12 +167,8 @@ TEST(LoadDeck, SaysTheLimitWasNotRaisedWhenItCouldNotBeWritten) {
     ASSERT_EQ(forceFolders(f.dir.file("DECK.KDD")), "");  // a data file nobody can write
     f.program.app.MultiUser = 1;
     f.dir.write("DECK.KDS", "Q1=" + std::string(1100, 'q') + "\r\nA1=" + std::string(1100, 'a') + "\r\n");
-    Deck& d = f.program.deck;
-    d.openedPath = d.sourcePath = f.dir.file("DECK.KDS");
-    d.dataPath = f.dir.file("DECK.KDD");
-    d.recordsPath = f.dir.file("DECKAB12.KDD");
     f.ui.answer(MessageResult::Yes);
-    EXPECT_FALSE(loadDeck(f.program));
+    EXPECT_FALSE(f.loadFile("DECK.KDS", "DECKAB12.KDD"));
     ASSERT_EQ(f.ui.calls().size(), 2u);
     EXPECT_EQ(f.ui.calls()[1].text.rfind("The Q&&A Pair 1 Exceeds The Currently-set Character Limit", 0), 0u);
 }
@@ -260,7 +189,7 @@ TEST(LoadDeck, ReadsLinesAsTheDeckFileHoldsThem) {
     {
         Fixture f;  // a deck file that cannot be read touches nothing
         ASSERT_EQ(forceFolders(f.dir.file("DECK.KDS")), "");
-        EXPECT_FALSE(f.loadExisting("DECK.KDS"));
+        EXPECT_FALSE(f.loadFile("DECK.KDS"));
         EXPECT_EQ(f.ui.calls().at(0), messageBoxCall("Error", "The File " + f.dir.file("DECK.KDS") + " Cannot Be Read.",
                                                       MessageIcon::Error));
         EXPECT_FALSE(fileExists(f.dir.file("DECK.KDD")));
@@ -278,9 +207,7 @@ TEST(LoadDeck, TakesIntroAudioFromTheDecksOwnSection) {
         {"in another section", "[Other]\r\nIntroAudio=no.wav\r\nQ1=a\r\nA1=b\r\n", ""},
         {"cut to 256", "[Kardomat]\r\nIntroAudio=" + std::string(300, 'w') + "\r\nQ1=a\r\nA1=b\r\n",
          std::string(256, 'w')},
-        {"after the 5000th pair", deckOf(5001).substr(std::string("[Kardomat]\r\nIntroAudio=\r\n").size()) +
-                                      "[Kardomat]\r\nIntroAudio=late.wav\r\n",
-         "late.wav"},
+        {"after the 5000th pair", DeckText().pairs(5001, "q#", "a").head("late.wav"), "late.wav"},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -297,11 +224,7 @@ TEST(LoadDeck, CarriesAnOlderDecksSettingsIntoANewRecordsFile) {
     f.dir.write("OLD.KDD", "[Kardomat]\r\nNoPriority=  1\r\nLastDayUsed=20261213\r\n");
     f.dir.write("OLD.KDS", "AllowMulti=1\r\nShowCountdown=1\r\nResume=1\r\nQ1=a\r\nA1=b\r\n");
     f.program.app.MultiUser = 1;
-    Deck& d = f.program.deck;
-    d.openedPath = d.sourcePath = f.dir.file("OLD.KDS");
-    d.dataPath = f.dir.file("OLD.KDD");
-    d.recordsPath = f.dir.file("OLDAB12.KDD");
-    ASSERT_TRUE(loadDeck(f.program));
+    ASSERT_TRUE(f.loadFile("OLD.KDS", "OLDAB12.KDD"));
     const std::string records = f.dir.read("OLDAB12.KDD");
     const std::string expected =
         "[Kardomat]\r\nRangeName=\r\nQLeft=  30\r\nQTop=  52\r\nQWidth= 610\r\nQHeight= 376\r\n"
@@ -397,7 +320,7 @@ TEST(LoadDeck, KeepsAReadOnlyDecksRecordsInKMStats) {
     EXPECT_FALSE(f.program.shell.editorHoldsDeck);
     EXPECT_EQ(f.program.deck.pairStore, nullptr);
     f.program.deck.readOnly = true;
-    ASSERT_TRUE(f.loadExisting("DECK.KDS"));
+    ASSERT_TRUE(f.loadFile("DECK.KDS"));
     EXPECT_EQ(f.dir.read("sys/KMStats/DECK.KDD"), first);
 }
 
@@ -411,10 +334,7 @@ TEST(LoadDeck, KeepsAStudentsRecordsApartFromTheDeckDataFileInKMStats) {
     f.dir.write("DECK.KDS", "Q1=a\r\nA1=b\r\n");
     Deck& d = f.program.deck;
     d.readOnly = true;
-    d.openedPath = d.sourcePath = f.dir.file("DECK.KDS");
-    d.dataPath = f.dir.file("DECK.KDD");
-    d.recordsPath = f.dir.file("DECKAB12.KDD");
-    ASSERT_TRUE(loadDeck(f.program));
+    ASSERT_TRUE(f.loadFile("DECK.KDS", "DECKAB12.KDD"));
     EXPECT_EQ(d.dataPath, f.dir.path() + "/sys/KMStats/DECK.KDD");
     EXPECT_EQ(d.recordsPath, f.dir.path() + "/sys/KMStats/DECKAB12.KDD");
     EXPECT_EQ(d.records.record(1).pairId, 22222222);  // the student's own record

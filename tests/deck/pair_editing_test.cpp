@@ -1,14 +1,12 @@
 #include "deck/pair_editing.h"
+#include "session/deck_closing.h"
 #include "session/deck_editing.h"
-#include "session/deck_closing.h"
-#include "session/deck_closing.h"
-#include "session/deck_opening.h"
 #include "state/program.h"
 #include "util/folders.h"
 
-#include "support/fixed_clock.h"
-#include "support/scripted_ui.h"
+#include "support/deck_text.h"
 #include "support/temp_dir.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
 
@@ -19,38 +17,21 @@ namespace {
 
 // A program over a four-pair deck whose records carry the identifiers
 // 11111111, 22222222, 33333333 and 44444444.
-struct Fixture {
-    TempDir dir;
-    ScriptedUi ui;
-    FixedClock clock{20261213, 93015};
-    Program program{ui, clock, Folders{dir.path() + "/prog/", dir.path() + "/sys/"}, dir.path() + "/kardomat.ini"};
-
-    Fixture() {
-        program.shuffle = ShuffleGenerator(1);
+struct Fixture : TestProgram {
+    Fixture() : TestProgram({.now = 93015, .shuffleSeed = 1}) {
         std::string data = "[Kardomat]\r\nNoPriority=  1\r\nLastDayUsed=20261213\r\n";
-        std::string source;
-        for (char n = '1'; n <= '4'; ++n) {
+        for (char n = '1'; n <= '4'; ++n)
             data += std::string("Q&A") + n + "=202612010" + n + "1" + std::string(11, '0') + "120000" + "20261201" + "120000" +
                     std::string(8, n) + "00000000\r\n";
-            source += std::string("Q") + n + "=q" + n + "\r\nA" + n + "=a" + n + "\r\n";
-        }
         dir.write("DECK.KDD", data);
-        dir.write("DECK.KDS", source);
+        dir.write("DECK.KDS", DeckText().pairs(4));
     }
 
-    void load() {
-        Deck& d = program.deck;
-        d.openedPath = d.sourcePath = dir.file("DECK.KDS");
-        d.dataPath = d.recordsPath = dir.file("DECK.KDD");
-        d.deckFolder = dir.path() + "/";
-        ASSERT_TRUE(loadDeck(program));
-        ASSERT_EQ(d.loadResult, DeckLoadResult::Ok);
-    }
+    void load() { loadOpen("DECK.KDS"); }
     void setPairCount(int count) {
         program.deck.pairCount = count;
         program.deck.records.setPairCount(count);
     }
-    std::string pair(int n) const { return program.deck.pairStore->getPair(n - 1); }
     int pairId(int n) { return program.deck.records.record(n).pairId; }
 
     // The names in the deck's folder that begin with "DECK" ignoring case,

@@ -1,12 +1,13 @@
 #include "deck/deck_writer.h"
 #include "deck/record_store.h"
 #include "deck/study_record.h"
+#include "util/profile_file.h"
+#include "util/shuffle.h"
 
 #include "support/fixed_clock.h"
 #include "support/scripted_ui.h"
+#include "support/study_records.h"
 #include "support/temp_dir.h"
-#include "util/profile_file.h"
-#include "util/shuffle.h"
 
 #include <gtest/gtest.h>
 
@@ -17,50 +18,9 @@
 
 namespace {
 
-constexpr int kToday = 20261213;
-
-// A record with a different value in every field.
-PairStudyRecord sampleRecord() {
-    PairStudyRecord r;
-    r.lastReviewDate = 20261210;
-    r.correctToday = 3;
-    r.leitnerBox = 2;
-    r.correctTotal = 45;
-    r.incorrectToday = 1;
-    r.incorrectTotal = 12;
-    r.daysCredited = 1;
-    r.category = LearningCategory::ShortTermLearned;
-    r.listFlags = 1;
-    r.lastReviewTime = 93005;
-    r.editDate = 20250101;
-    r.editTime = 235959;
-    r.pairId = 12345678;
-    return r;
-}
-
 // The sample record's 58 columns as the writer pads them.
 const std::string kSampleFields = std::string("20261210") + " 3" + "2" + "  45" + " 1" + "12" + "1" + "1" + "1" +
                                   " 93005" + "20250101" + "235959" + "12345678" + "       0";
-
-// Lines as the loader hands them over: index n for pair n, index 0 unused.
-std::vector<std::string> linesOf(std::vector<std::string> lines) {
-    lines.insert(lines.begin(), "");
-    return lines;
-}
-
-// The record lines of a file's text, indexed as the loader would.
-std::vector<std::string> recordLinesIn(const std::string& text) {
-    std::vector<std::string> lines{""};
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = text.substr(start, end - start);
-        if (line.rfind("Q&A", 0) == 0) lines.push_back(line);
-        start = end + 2;
-    }
-    return lines;
-}
 
 }  // namespace
 
@@ -239,22 +199,7 @@ TEST(RandomPairId, EightDigitsWithoutALeadingZero) {
 // ---------------------------------------------------------------------------
 // Loading
 
-class RecordLoading : public ::testing::Test {
-protected:
-    FixedClock clock{kToday, 141516};
-    ShuffleGenerator shuffle{5};
-    TempDir dir;
-    StudyRecordStore store;
-
-    RecordLoadInput input(int pairs, const std::vector<std::string>& lines) {
-        RecordLoadInput in;
-        in.pairCount = pairs;
-        in.recordLines = &lines;
-        in.lastDayUsed = kToday;
-        in.today = kToday;
-        return in;
-    }
-};
+class RecordLoading : public RecordStoreTest {};
 
 TEST_F(RecordLoading, LinesBelongToPairsByPositionWhateverTheirNumbers) {
     PairStudyRecord a = sampleRecord(), b = sampleRecord(), c = sampleRecord();
@@ -402,78 +347,6 @@ TEST_F(RecordLoading, RecordsAreOneBasedWithElevenZeroSpareSlots) {
     EXPECT_THROW(store.record(0), std::out_of_range);
     EXPECT_THROW(store.record(14), std::out_of_range);
     EXPECT_EQ(recordLinesIn(dir.read("deck.kdd")).size(), 3u);
-}
-
-// ---------------------------------------------------------------------------
-// Writing
-
-class RecordWriting : public RecordLoading {
-protected:
-    void loadTwo() {
-        PairStudyRecord a = sampleRecord(), b = sampleRecord();
-        b.passState = PassState::AnsweredWrong;
-        b.lastReviewTime = 0;
-        const auto lines = linesOf({formatRecordLine(1, a), formatRecordLine(2, b)});
-        ProfileFile records(dir.file("unused.kdd"));
-        RecordLoadInput in = input(2, lines);
-        in.resume = 1;
-        appendRecordLines(records, store.loadRecords(in, clock, shuffle));
-        store.record(2).lastReviewTime = 0;  // a review at 00:00:00
-    }
-    const std::string line1 = "Q&A1=20261210 32  45 112111 930052025010123595912345678       0";
-    const std::string line2 = "Q&A2=20261210 32  45 112155     02025010123595912345678       0";
-};
-
-TEST_F(RecordWriting, LinesFollowTheSettingsOfTheDeckDataFile) {
-    loadTwo();
-    ProfileFile data(dir.write("deck.kdd", "[Kardomat]\r\nNoPriority=1\r\n"));
-    ASSERT_TRUE(writeStudyRecords(store, data, nullptr, kToday));
-    EXPECT_EQ(dir.read("deck.kdd"),
-              "[Kardomat]\r\nNoPriority=1\r\nLastDayUsed=20261213\r\n" + line1 + "\r\n" + line2 + "\r\n");
-}
-
-TEST_F(RecordWriting, APerStudentFileHoldsOnlyLastDayUsedAndTheLines) {
-    loadTwo();
-    ProfileFile data(dir.write("deck.kdd", "[Kardomat]\r\nNoPriority=1\r\n"));
-    ProfileFile student(dir.write("deckAB12.KDD", "[Kardomat]\r\nLastDayUsed=20200101\r\nQ&A1=old\r\nQ&A2=old\r\n"));
-    ASSERT_TRUE(writeStudyRecords(store, data, &student, kToday));
-    EXPECT_EQ(dir.read("deck.kdd"), "[Kardomat]\r\nNoPriority=1\r\n");  // the close writes the deck data file
-    EXPECT_EQ(dir.read("deckAB12.KDD"),
-              "[Kardomat]\r\nLastDayUsed=20261213\r\n" + line1 + "\r\n" + line2 + "\r\n");
-}
-
-TEST_F(RecordWriting, WrittenRecordsReadBackUnchanged) {
-    loadTwo();
-    store.record(1).correctTotal = kMaxCorrectTotal;
-    store.record(1).category = LearningCategory::LongTermLearned;
-    store.record(1).passState = PassState::Asked;
-    ProfileFile data(dir.write("deck.kdd", "[Kardomat]\r\n"));
-    ASSERT_TRUE(writeStudyRecords(store, data, nullptr, kToday));
-    const PairStudyRecord first = store.record(1);
-
-    StudyRecordStore again;
-    const auto lines = recordLinesIn(dir.read("deck.kdd"));
-    ProfileFile reread(dir.file("deck.kdd"));
-    RecordLoadInput in = input(2, lines);
-    in.resume = 1;
-    appendRecordLines(reread, again.loadRecords(in, clock, shuffle));
-    EXPECT_EQ(again.record(1), first);
-    EXPECT_EQ(again.record(2).passState, PassState::AnsweredWrong);
-}
-
-TEST_F(RecordWriting, APairAppendedByTheEditorOpensInBoxOne) {
-    loadTwo();
-    store.setPairCount(3);  // the editor appended pair 3 into a spare slot
-    ProfileFile data(dir.write("deck.kdd", "[Kardomat]\r\n"));
-    ASSERT_TRUE(writeStudyRecords(store, data, nullptr, kToday));
-    const auto lines = recordLinesIn(dir.read("deck.kdd"));
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[3], "Q&A3=       0 00   0 0 0000     0       0     0       0       0");
-
-    ProfileFile reread(dir.file("deck.kdd"));
-    appendRecordLines(reread, store.loadRecords(input(3, lines), clock, shuffle));
-    EXPECT_EQ(store.record(3).leitnerBox, 1);
-    EXPECT_EQ(store.record(3).correctTotal, 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -122,7 +122,7 @@ private slots:
 
     // The example decks the help describes are there and open without errors.
     void theExampleDecksLoadCleanly() {
-        const QString tool = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/kardomat-deck");
+        const QString tool = QStringLiteral(KARDOMAT_DECK_TOOL);
         QVERIFY2(QFileInfo(tool).isExecutable(), qPrintable(tool + QStringLiteral(" is not built")));
         const QString examples = sourceRoot() + QStringLiteral("examples/");
         const QString described = readText(shippedHelp() + QStringLiteral("decks.html"));

@@ -1,12 +1,9 @@
 #include "session/deck_closing.h"
-#include "session/deck_closing.h"
-#include "session/deck_opening.h"
 #include "state/program.h"
 #include "util/folders.h"
 
-#include "support/fixed_clock.h"
-#include "support/scripted_ui.h"
-#include "support/temp_dir.h"
+#include "support/deck_text.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
 
@@ -37,34 +34,13 @@ struct WindowLog : NullShellView {
 };
 
 // A program over a deck in a temporary folder.
-struct Fixture {
-    TempDir dir;
-    ScriptedUi ui;
-    FixedClock clock{20261213, 120000};
-    Program program{ui, clock, Folders{dir.path() + "/prog/", dir.path() + "/sys/"}, dir.path() + "/kardomat.ini"};
+struct Fixture : TestProgram {
     WindowLog view;
 
-    Fixture() {
-        program.shuffle = ShuffleGenerator(1);
+    Fixture() : TestProgram({.shuffleSeed = 1}) {
         view.deckOpen = &program.shell.deckOpen;
         program.view = &view;
     }
-
-    /// Writes the deck source file `name` and loads it as an open deck.
-    void load(const std::string& name, const std::string& text) {
-        dir.write(name, text);
-        reload(name);
-    }
-    void reload(const std::string& name) {
-        Deck& d = program.deck;
-        d.openedPath = d.sourcePath = dir.file(name);
-        d.dataPath = d.recordsPath = dir.file(name.substr(0, name.size() - 1) + "D");
-        d.deckFolder = dir.path() + "/";
-        ASSERT_TRUE(loadDeck(program));
-        ASSERT_EQ(program.deck.loadResult, DeckLoadResult::Ok);
-        program.shell.deckOpen = true;
-    }
-    std::string pair(int n) const { return program.deck.pairStore->getPair(n - 1); }
 };
 
 const std::string kSettings = "[Kardomat]\r\nNoPriority=  1\r\nLastDayUsed=20261213\r\n";
@@ -81,13 +57,8 @@ const std::string kWrittenRecords12 =
 const std::string kWrittenRecords = kWrittenRecords12 +
     "Q&A3=20261212 03   5 0 22232359592026121212000033333333       0\r\n";
 
-std::string numberedDeck(std::initializer_list<int> numbers, const std::string& eol = "\r\n") {
-    std::string text;
-    for (int n : numbers)
-        text += "Q" + std::to_string(n) + "=q" + std::to_string(n) + eol + "A" + std::to_string(n) + "=a" +
-                std::to_string(n) + eol;
-    return text;
-}
+// Pairs "Q<n>=q<n>", "A<n>=a<n>" with these numbers.
+std::string numberedDeck(std::initializer_list<int> numbers) { return DeckText().pairs(numbers); }
 
 // The files of a folder whose names begin with `prefix`.
 std::vector<std::string> filesStartingWith(const std::string& folder, const std::string& prefix) {
@@ -104,9 +75,9 @@ std::vector<std::string> filesStartingWith(const std::string& folder, const std:
 
 TEST(CloseDeck, WithoutTheEditorKeepsTheSourceAndRewritesTheDataFile) {
     Fixture f;
-    const std::string source = "; a hand-made deck\r\n" + numberedDeck({10, 20, 30}) + "Resume=1\r\n";
+    const std::string source = DeckText().line("; a hand-made deck").pairs({10, 20, 30}).line("Resume=1");
     f.dir.write("DECK.KDD", kSettings + "Junk=left from an older version\r\n" + kStoredRecords);
-    f.load("DECK.KDS", source);
+    f.loadOpen("DECK.KDS", source);
     PairStudyRecord& studied = f.program.deck.records.record(3);  // a change to write back
     studied.correctTotal = 9999;
     studied.correctToday = 99;
@@ -132,7 +103,7 @@ TEST(CloseDeck, WithoutTheEditorKeepsTheSourceAndRewritesTheDataFile) {
     EXPECT_TRUE(f.ui.calls().empty());
 
     // Opened again, the records come back as they were closed.
-    f.reload("DECK.KDS");
+    f.loadOpen("DECK.KDS");
     EXPECT_EQ(f.program.deck.records.record(1).pairId, 12345678);
     EXPECT_EQ(f.program.deck.records.record(3).correctTotal, 9999);
     EXPECT_EQ(f.program.deck.records.record(3).correctToday, 99);
@@ -142,8 +113,8 @@ TEST(CloseDeck, RewritesAnEditedDeckRenumberedWithTheEditorsPair) {
     for (const std::string eol : {"\r\n", "\n"}) {
         Fixture f;
         f.dir.write("DECK.KDD", kSettings);
-        f.load("DECK.KDS", "[Kardomat]" + eol + "IntroAudio=hello.wav" + eol + "; comment" + eol + "Resume=1" + eol +
-                               numberedDeck({10, 20, 30}, eol) + "; the end" + eol);
+        f.loadOpen("DECK.KDS", DeckText(eol).head("hello.wav").line("; comment").line("Resume=1")
+                                   .pairs({10, 20, 30}).line("; the end"));
         f.program.shell.editorHoldsDeck = true;
         f.program.pendingPair = {0, ""};
         // The editor hands over the pair it shows as it closes.
@@ -160,7 +131,7 @@ TEST(CloseDeck, RewritesAnEditedDeckRenumberedWithTheEditorsPair) {
         EXPECT_FALSE(f.program.shell.editorHoldsDeck);
         EXPECT_TRUE(f.ui.calls().empty());
 
-        f.reload("DECK.KDS");
+        f.loadOpen("DECK.KDS");
         EXPECT_EQ(f.program.deck.pairCount, 3);
         EXPECT_EQ(f.pair(2), "Q2=changed <B>$#$!A2=new=answer");
         EXPECT_EQ(f.program.deck.introAudio, "hello.wav");
@@ -180,7 +151,7 @@ TEST(CloseDeck, DropsAPairThatCannotBeSplitAndSaysSo) {
     for (const Case& c : cases) {
         Fixture f;
         f.dir.write("DECK.KDD", kSettings);
-        f.load("DECK.KDS", numberedDeck({1, 2, 3}));
+        f.loadOpen("DECK.KDS", numberedDeck({1, 2, 3}));
         f.program.shell.editorHoldsDeck = true;
         f.program.pendingPair = {2, c.pending};
         EXPECT_TRUE(closeDeck(f.program)) << c.name;
@@ -194,7 +165,7 @@ TEST(CloseDeck, DropsAPairThatCannotBeSplitAndSaysSo) {
     // gives one pair too few texts, and the last pair is empty.
     Fixture f;
     f.dir.write("DECK.KDD", kSettings);
-    f.load("DECK.KDS", "Q1=a\r\nQ2=b\r\nA2=c\r\nQ3=d\r\nA3=e\r\nQ4=f\r\nA4=g\r\n");
+    f.loadOpen("DECK.KDS", "Q1=a\r\nQ2=b\r\nA2=c\r\nQ3=d\r\nA3=e\r\nQ4=f\r\nA4=g\r\n");
     ASSERT_EQ(f.program.deck.pairCount, 4);
     f.program.shell.editorHoldsDeck = true;
     EXPECT_TRUE(closeDeck(f.program));
@@ -209,11 +180,7 @@ TEST(CloseDeck, KeepsAStudentsRecordsInTheirOwnFile) {
     f.dir.write("DECK.KDD", kSettings);
     f.dir.write("DECKAB12.KDD", "[Kardomat]\r\nLastDayUsed=20261213\r\n" + kStoredRecords);
     f.dir.write("DECK.KDS", numberedDeck({1, 2, 3}));
-    Deck& d = f.program.deck;
-    d.openedPath = d.sourcePath = f.dir.file("DECK.KDS");
-    d.dataPath = f.dir.file("DECK.KDD");
-    d.recordsPath = f.dir.file("DECKAB12.KDD");
-    ASSERT_TRUE(loadDeck(f.program));
+    ASSERT_TRUE(f.loadFile("DECK.KDS", "DECKAB12.KDD"));
 
     EXPECT_TRUE(closeDeck(f.program));
     const std::string data = f.dir.read("DECK.KDD");
@@ -226,7 +193,7 @@ TEST(CloseDeck, KeepsAStudentsRecordsInTheirOwnFile) {
 TEST(CloseDeck, WritesNothingForATestDeck) {
     Fixture f;
     f.dir.write("DECK.KDD", kSettings + kStoredRecords);
-    f.load("DECK.KDS", numberedDeck({10, 20, 30}));
+    f.loadOpen("DECK.KDS", numberedDeck({10, 20, 30}));
     const std::string data = f.dir.read("DECK.KDD");
     f.program.shell.deckKind = DeckKind::Test;
     f.program.shell.editorHoldsDeck = true;
@@ -243,7 +210,7 @@ TEST(CloseDeck, DeletesTheTemporaryFoldersUnlessSeveralCopiesMayRun) {
     for (int allowMulti : {0, 1}) {
         Fixture f;
         f.dir.write("DECK.KDD", kSettings);
-        f.load("DECK.KDS", numberedDeck({1, 2, 3}));
+        f.loadOpen("DECK.KDS", numberedDeck({1, 2, 3}));
         f.program.app.AllowMulti = allowMulti;
         ASSERT_EQ(forceFolders(f.dir.file("sys/TEMP/KM/sub")), "");
         ASSERT_EQ(forceFolders(f.dir.file("prog/TEMP/KM")), "");
@@ -291,7 +258,7 @@ TEST(CloseDeck, KeepsTheOldFilesWhenTheyCannotBeWritten) {
                                std::string(1500, 'b') + "\r\nQ3=q3\r\nA3=" + std::string(1500, 'c') + "\r\n";
     auto open = [&source](Fixture& f) {
         f.dir.write("DECK.KDD", kSettings + kStoredRecords);
-        f.load("DECK.KDS", source);
+        f.loadOpen("DECK.KDS", source);
         f.program.shell.editorHoldsDeck = true;
         f.program.pendingPair = {1, "Q1=$#$!A1 cannot be split"};
     };
@@ -332,11 +299,8 @@ TEST(CloseDeck, KeepsTheOldFilesWhenTheyCannotBeWritten) {
     g.program.app.MultiUser = 1;
     g.dir.write("DECK.KDD", kSettings);
     g.dir.write("DECK.KDS", numberedDeck({1, 2, 3}));
-    Deck& d = g.program.deck;
-    d.openedPath = d.sourcePath = g.dir.file("DECK.KDS");
-    d.dataPath = g.dir.file("DECK.KDD");
-    d.recordsPath = g.dir.file("DECKAB12.KDD");
-    ASSERT_TRUE(loadDeck(g.program));
+    ASSERT_TRUE(g.loadFile("DECK.KDS", "DECKAB12.KDD"));
+    const Deck& d = g.program.deck;
     ASSERT_EQ(::unlink(d.recordsPath.c_str()), 0);
     ASSERT_EQ(forceFolders(d.recordsPath), "");  // a folder stands where the file was
     EXPECT_FALSE(closeDeck(g.program));
@@ -348,7 +312,7 @@ TEST(CloseDeck, KeepsTheOldFilesWhenTheyCannotBeWritten) {
 TEST(CloseDeck, WritesNothingWhenNoDeckIsLoaded) {
     Fixture f;
     f.dir.write("DECK.KDD", kSettings + kStoredRecords);
-    f.load("DECK.KDS", numberedDeck({1, 2, 3}));
+    f.loadOpen("DECK.KDS", numberedDeck({1, 2, 3}));
     EXPECT_TRUE(closeDeck(f.program));
     const std::string data = f.dir.read("DECK.KDD");
     EXPECT_TRUE(closeDeck(f.program));  // closed twice: the records stay

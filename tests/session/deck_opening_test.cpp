@@ -1,51 +1,50 @@
 #include "session/deck_closing.h"
 #include "session/deck_opening.h"
 #include "state/program.h"
+#include "state/shell_view.h"
 #include "util/folders.h"
 
-#include "support/fixed_clock.h"
-#include "support/recording_view.h"
-#include "support/scripted_ui.h"
-#include "support/temp_dir.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
+// A ShellView that records what the core asked of the windows, in order.
+class RecordingView : public ShellView {
+public:
+    std::vector<std::string> events;
+
+    void setBusy(bool busy) override { events.push_back(busy ? "busy" : "idle"); }
+    void recentFileOpened(const std::string& path) override { events.push_back("recent " + path); }
+    void deckMenusChanged() override { events.push_back("menus"); }
+    void setApplicationTitle(const std::string& title) override { events.push_back("title " + title); }
+    void showIntroduction(const std::string& path) override { events.push_back("intro " + path); }
+    void loadCheersAndJeers() override { events.push_back("cheers"); }
+    void showQuestionWindow() override { events.push_back("question"); }
+    void closeEditor() override { events.push_back("close editor"); }
+    void closeStudyWindows() override { events.push_back("close study windows"); }
+};
+
 const char* const kThreePairs = "[Kardomat]\r\nIntroAudio=\r\nQ1=a\r\nA1=b\r\nQ2=c\r\nA2=d\r\nQ3=e\r\nA3=f\r\n";
 
-struct Fixture {
-    TempDir dir;
-    ScriptedUi ui;
-    FixedClock clock{20261213, 120000};
+struct Fixture : TestProgram {
     RecordingView view;
-    Program program{ui, clock, Folders{dir.path() + "/prog/", dir.path() + "/sys/"}, dir.path() + "/kardomat.ini"};
 
-    Fixture() {
-        program.shuffle = ShuffleGenerator(3);
+    Fixture() : TestProgram({.shuffleSeed = 3}) {
         program.view = &view;
         program.startNewRun = true;
-        forceFolders(dir.path() + "/prog");
     }
-    void open(const std::string& path) {
-        program.deck.openedPath = path;
-        openDeck(program, FirstPair::FirstInDeck);
-    }
+    void open(const std::string& path) { TestProgram::open(path, FirstPair::FirstInDeck); }
 };
 
 }  // namespace
-
-TEST(DeckDataPath, ReplacesTheLastCharacter) {
-    EXPECT_EQ(deckDataPath("/decks/Spanish.KDS"), "/decks/Spanish.KDD");
-    EXPECT_EQ(deckDataPath("/decks/Spanish.kds"), "/decks/Spanish.kdd");
-    EXPECT_EQ(deckDataPath("/decks/Test.KDT"), "/decks/Test.KDD");
-    EXPECT_EQ(deckDataPath("/decks/mixed.kDs"), "/decks/mixed.kDD");
-    EXPECT_EQ(deckDataPath("/decks/mixed.KdS"), "/decks/mixed.Kdd");
-}
 
 TEST(InitKDSFile, OpensADeckAndStartsStudying) {
     Fixture f;

@@ -8,23 +8,16 @@
 #include "util/atomic_file.h"
 #include "util/folders.h"
 
-#include "support/fixed_clock.h"
-#include "support/scripted_ui.h"
-#include "support/temp_dir.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Fixture {
-    TempDir dir;
-    ScriptedUi ui;
-    FixedClock clock{20261213, 120000};
-    Program program{ui, clock, Folders{dir.path() + "/prog/", dir.path() + "/sys/"}, dir.path() + "/kardomat.ini"};
+struct Fixture : TestProgram {
     StudySession session{program};
 
-    explicit Fixture(int mode) {
-        program.shuffle = ShuffleGenerator(5);
+    explicit Fixture(int mode) : TestProgram({.shuffleSeed = 5}) {
         program.settings.NoPriority = studyModeOf(mode);
         program.settings.Numerical = 1;
         program.settings.HighRange = 6;
@@ -33,10 +26,7 @@ struct Fixture {
         dir.write("MIXED.KDS", readWholeFile(std::string(KARDOMAT_FIXTURES) + "/mixed.KDS").value());
         open();
     }
-    void open() {
-        program.deck.openedPath = dir.file("MIXED.KDS");
-        openDeck(program);
-    }
+    void open() { TestProgram::open(dir.file("MIXED.KDS")); }
 
     // Answers the pair on show as `right` says, the way its kind is answered.
     AnswerReport answer(bool right) {

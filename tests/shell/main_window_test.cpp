@@ -10,9 +10,7 @@
 #include "windows/question_window.h"
 #include "windows/study_windows.h"
 
-#include "support/fixed_clock.h"
-#include "support/scripted_ui.h"
-#include "support/temp_dir.h"
+#include "support/test_program.h"
 
 #include <QAction>
 #include <QMenu>
@@ -27,18 +25,13 @@ namespace {
 
 std::string fixture(const std::string& name) { return readWholeFile(std::string(KARDOMAT_FIXTURES) + "/" + name).value(); }
 
-struct Shell {
-    TempDir dir;
-    ScriptedUi ui;
-    FixedClock clock{20261213, 120000};
-    Program program{ui, clock, Folders{dir.path() + "/prog/", dir.path() + "/sys/"}, dir.path() + "/kardomat.ini"};
+struct Shell : TestProgram {
     std::unique_ptr<MainWindow> main;
     std::deque<std::optional<std::string>> chosen;  // what the file dialog returns, in turn
 
     Shell() {
         ui.onFailure = [](const std::string& message) { QTest::qFail(message.c_str(), __FILE__, __LINE__); };
         std::filesystem::create_directories(dir.file("prog/Examples"));
-        std::filesystem::create_directories(dir.file("sys"));
         main = std::make_unique<MainWindow>(&program);
         main->fileDialog = [this](const QString&, const QString&, const QString&, bool) -> std::optional<std::string> {
             if (chosen.empty()) return std::nullopt;

@@ -4,9 +4,9 @@
 #include "deck/pair_store.h"
 #include "state/program.h"
 
-#include "support/fixed_clock.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
 
@@ -545,19 +545,14 @@ TEST(AutomaticChoices, AskedFromAFourPairDeck) {
 
 namespace {
 
-struct OpenDeck {
-    TempDir dir;
-    ScriptedUi ui;
-    FixedClock clock;
-    Program program{ui, clock, Folders{dir.path() + "/prog/", dir.path() + "/sys/"}, dir.path() + "/kardomat.ini"};
-
-    explicit OpenDeck(const std::vector<std::pair<std::string, std::string>>& pairs) {
+struct OpenDeck : TestProgram {
+    explicit OpenDeck(const std::vector<std::pair<std::string, std::string>>& pairs)
+        : TestProgram({.shuffleSeed = 99}) {
         program.deck.sourcePath = dir.path() + "/DECK.KDS";
         program.deck.pairCount = int(pairs.size());
         program.deck.pairStore = std::make_unique<PairStore>(PairMode::Large, int(pairs.size()) + 11);
         for (std::size_t i = 0; i < pairs.size(); ++i)
             program.deck.pairStore->setPair(int(i), pairText(int(i + 1), pairs[i].first, pairs[i].second));
-        program.shuffle = ShuffleGenerator(99);
     }
 };
 

@@ -6,21 +6,13 @@
 #include "session/study_session.h"
 #include "util/folders.h"
 
-#include "support/fixed_clock.h"
-#include "support/scripted_ui.h"
-#include "support/temp_dir.h"
+#include "support/deck_text.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
-
-// Failures show the calls as text.
-void PrintTo(const UiCall& call, std::ostream* out) {
-    *out << "{kind " << int(call.kind) << ", \"" << call.caption << "\", \"" << call.text << "\", icon "
-         << int(call.icon) << ", buttons " << int(call.buttons) << ", mode " << int(call.mode) << "}";
-}
 
 namespace {
 
@@ -56,13 +48,8 @@ UiCall retryQuestion() {
 
 // A program with three pairs held in memory, all in box 1, Unlearned, last
 // reviewed on 1 March 2026 at 08:00; today is that day, 10:00.
-struct Scoring {
-    TempDir dir;
-    ScriptedUi ui;
-    FixedClock clock{kDay1, 100000};
-    Program program{ui, clock, Folders{dir.path() + "/prog/", dir.path() + "/sys/"}, dir.path() + "/kardomat.ini"};
-
-    explicit Scoring(int mode = 4) {
+struct Scoring : TestProgram {
+    explicit Scoring(int mode = 4) : TestProgram({.today = kDay1, .now = 100000}) {
         program.settings.NoPriority = studyModeOf(mode);
         program.deck.records.allocate(3);
         program.deck.pairCount = 3;
@@ -513,21 +500,9 @@ UiCall noPairsQuestion() {
 }
 
 // A program with a three-pair deck loaded from a temporary folder and open.
-struct OpenDeck {
-    TempDir dir;
-    ScriptedUi ui;
-    FixedClock clock{kDay1, 100000};
-    Program program{ui, clock, Folders{dir.path() + "/prog/", dir.path() + "/sys/"}, dir.path() + "/kardomat.ini"};
-
-    OpenDeck() {
-        program.shuffle = ShuffleGenerator(1);
-        dir.write("DECK.KDS", "Q1=q1\r\nA1=a1\r\nQ2=q2\r\nA2=a2\r\nQ3=q3\r\nA3=a3\r\n");
-        Deck& d = program.deck;
-        d.openedPath = d.sourcePath = dir.file("DECK.KDS");
-        d.dataPath = d.recordsPath = dir.file("DECK.KDD");
-        d.deckFolder = dir.path() + "/";
-        EXPECT_TRUE(loadDeck(program));
-        program.shell.deckOpen = true;
+struct OpenDeck : TestProgram {
+    OpenDeck() : TestProgram({.today = kDay1, .now = 100000, .shuffleSeed = 1}) {
+        loadOpen("DECK.KDS", DeckText().pairs(3));
         program.settings.NoPriority = StudyMode::Leitner;
         program.settings.UseNamedRange = 2;
         program.currentPair = 2;

@@ -8,9 +8,8 @@
 #include "study/run_through.h"
 #include "util/folders.h"
 
-#include "support/fixed_clock.h"
-#include "support/scripted_ui.h"
-#include "support/temp_dir.h"
+#include "support/deck_text.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
 
@@ -37,14 +36,10 @@ const std::string kAgain = "That Completes This Run-through Of DECK.KDS. Do You 
 
 // A program over `pairs` pairs held in memory only: every pair enabled,
 // Unlearned, in box 1, not on the list; the whole deck as range.
-struct Study {
-    ScriptedUi ui;
-    FixedClock clock{20261213, 120000};
-    Program program{ui, clock, Folders{"/nonexistent/prog/", "/nonexistent/sys/"}, "/nonexistent/kardomat.ini"};
+struct Study : TestProgram {
     DeckSettings& settings = program.settings;
 
-    explicit Study(int pairs, std::uint64_t seed = 7) {
-        program.shuffle = ShuffleGenerator(seed);
+    explicit Study(int pairs, std::uint64_t seed = 7) : TestProgram({.shuffleSeed = seed}) {
         Deck& d = program.deck;
         d.sourcePath = "/decks/DECK.KDS";
         d.pairCount = pairs;
@@ -82,25 +77,16 @@ struct Study {
 
 // A program over a deck opened from a temporary folder, with the study
 // engine attached, as the shell opens it.
-struct OpenDeck {
-    TempDir dir;
-    ScriptedUi ui;
-    FixedClock clock{20261213, 120000};
-    Program program{ui, clock, Folders{dir.path() + "/prog/", dir.path() + "/sys/"}, dir.path() + "/kardomat.ini"};
+struct OpenDeck : TestProgram {
     std::string path;
 
-    explicit OpenDeck(int pairs) {
-        program.shuffle = ShuffleGenerator(5);
-        forceFolders(dir.path() + "/prog");
-        std::string text = "[Kardomat]\r\nIntroAudio=\r\n";
-        for (int n = 1; n <= pairs; ++n) text += "Q" + std::to_string(n) + "=q\r\nA" + std::to_string(n) + "=a\r\n";
-        path = dir.write("DECK.KDS", text);
+    explicit OpenDeck(int pairs) : TestProgram({.shuffleSeed = 5}) {
+        path = dir.write("DECK.KDS", DeckText().head().pairs(pairs, "q", "a"));
         open();
     }
     void open() {
         program.startNewRun = true;
-        program.deck.openedPath = path;
-        openDeck(program);
+        TestProgram::open(path);
     }
 };
 

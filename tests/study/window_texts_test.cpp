@@ -5,9 +5,8 @@
 #include "deck/pair_text.h"
 #include "state/program.h"
 
-#include "support/fixed_clock.h"
-#include "support/scripted_ui.h"
 #include "support/temp_dir.h"
+#include "support/test_program.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +15,7 @@
 namespace {
 
 // A program with a three-pair deck held in memory, studied in `mode`.
-struct Windows {
-    TempDir dir;
-    ScriptedUi ui;
-    FixedClock clock;
-    Program program{ui, clock, Folders{dir.path() + "/prog/", dir.path() + "/sys/"}, dir.path() + "/kardomat.ini"};
-
+struct Windows : TestProgram {
     explicit Windows(int mode = 1) {
         program.settings.NoPriority = studyModeOf(mode);
         program.deck.openedPath = "/home/ana/decks/Spanish.kds";

@@ -18,6 +18,11 @@ std::string describe(const UiCall& call) {
 }
 }  // namespace
 
+void PrintTo(const UiCall& call, std::ostream* out) {
+    *out << "{kind " << int(call.kind) << ", \"" << call.caption << "\", \"" << call.text << "\", icon "
+         << int(call.icon) << ", buttons " << int(call.buttons) << ", mode " << int(call.mode) << "}";
+}
+
 UiCall plainMessage(const std::string& text) {
     return makeCall(UiCall::Kind::Message, kProgramTitle, text);
 }

@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -70,6 +71,9 @@ private:
     std::deque<Answer> answers_;
     std::optional<MessageResult> everyAnswer_;
 };
+
+/// Failures show the calls as text.
+void PrintTo(const UiCall& call, std::ostream* out);
 
 /// A plain message as the double records it.
 UiCall plainMessage(const std::string& text);

@@ -12,9 +12,7 @@
 #include "windows/study_windows.h"
 #include "windows/zoom_views.h"
 
-#include "support/fixed_clock.h"
-#include "support/scripted_ui.h"
-#include "support/temp_dir.h"
+#include "support/test_program.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -36,17 +34,11 @@ namespace {
 std::string fixture(const std::string& name) { return readWholeFile(std::string(KARDOMAT_FIXTURES) + "/" + name).value(); }
 
 // A program over a temporary folder with the main window as its view.
-struct Study {
-    TempDir dir;
-    ScriptedUi ui;
-    FixedClock clock{20261213, 120000};
-    Program program{ui, clock, Folders{dir.path() + "/prog/", dir.path() + "/sys/"}, dir.path() + "/kardomat.ini"};
+struct Study : TestProgram {
     std::unique_ptr<MainWindow> main;
 
-    Study() {
+    Study() : TestProgram({.shuffleSeed = 7}) {
         ui.onFailure = [](const std::string& message) { QTest::qFail(message.c_str(), __FILE__, __LINE__); };
-        std::filesystem::create_directories(dir.file("prog"));
-        program.shuffle = ShuffleGenerator(7);
         program.settings.Numerical = 1;
     }
     ~Study() {

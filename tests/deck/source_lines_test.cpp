@@ -1,0 +1,35 @@
+#include "deck/source_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+TEST(SourceLines, ClassifiesAndSplitsLines) {
+    struct Case {
+        const char* line;
+        SourceLineClass kind;
+        bool question, answer;
+    } cases[] = {
+        {"Q1=a", SourceLineClass::Pair, true, false},     {"q12=a", SourceLineClass::Pair, true, false},
+        {"A1=b", SourceLineClass::Pair, false, true},     {"a9", SourceLineClass::Pair, false, true},
+        {"X1=c", SourceLineClass::Pair, false, false},    {"Q0=a", SourceLineClass::Settings, false, false},
+        {"QA=a", SourceLineClass::Settings, false, false}, {";Q1=a", SourceLineClass::Comment, false, false},
+        {"[Kardomat]", SourceLineClass::Section, false, false}, {"", SourceLineClass::Empty, false, false},
+        {"Q", SourceLineClass::Settings, false, false},   {"[1x", SourceLineClass::Pair, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(classifySourceLine(c.line), c.kind) << c.line;
+        EXPECT_EQ(isQuestionLine(c.line), c.question) << c.line;
+        EXPECT_EQ(isAnswerLine(c.line), c.answer) << c.line;
+    }
+    const std::string text = "a\r\nb\nc\rd\r\n\r\n" + std::string(9000, 'x');
+    SourceLineReader reader(text);
+    std::vector<std::string> lines;
+    for (std::string_view l; reader.next(l);) lines.emplace_back(l);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[3], "d");
+    EXPECT_EQ(lines[4], "");
+    EXPECT_EQ(lines[5].size(), kMaxSourceLine);
+}
