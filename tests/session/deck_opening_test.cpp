@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -46,7 +47,7 @@ struct Fixture : TestProgram {
 
 }  // namespace
 
-TEST(InitKDSFile, OpensADeckAndStartsStudying) {
+TEST(OpenDeck, OpensADeckAndStartsStudying) {
     Fixture f;
     const std::string deck = f.dir.write("Spanish.kds", kThreePairs);
     f.dir.write("SPANISH.INT", "Welcome");
@@ -69,7 +70,7 @@ TEST(InitKDSFile, OpensADeckAndStartsStudying) {
     EXPECT_TRUE(f.program.resetRecordsOnOpen);
 }
 
-TEST(InitKDSFile, TheReopenCycleIsSilent) {
+TEST(OpenDeck, TheReopenCycleIsSilent) {
     Fixture f;
     const std::string deck = f.dir.write("DECK.KDS", kThreePairs);
     f.dir.write("DECK.INT", "Welcome");
@@ -88,7 +89,7 @@ TEST(InitKDSFile, TheReopenCycleIsSilent) {
                                                        "busy", "idle"}));
 }
 
-TEST(InitKDSFile, RefusesMissingFilesAndOtherExtensions) {
+TEST(OpenDeck, RefusesMissingFilesAndOtherExtensions) {
     Fixture f;
     f.open(f.dir.file("Gone.KDS"));
     EXPECT_EQ(f.ui.calls().at(0),
@@ -107,7 +108,7 @@ TEST(InitKDSFile, RefusesMissingFilesAndOtherExtensions) {
     EXPECT_TRUE(f.view.events.empty());  // the recent-files list is not touched
 }
 
-TEST(InitKDSFile, TakesABareFileNameFromTheProgramsFolder) {
+TEST(OpenDeck, TakesABareFileNameFromTheProgramsFolder) {
     Fixture f;
     f.dir.write("prog/Demo.KDS", kThreePairs);
     f.open("Demo.KDS");
@@ -116,7 +117,7 @@ TEST(InitKDSFile, TakesABareFileNameFromTheProgramsFolder) {
     EXPECT_EQ(f.program.deck.deckFolder, "");
 }
 
-TEST(InitKDSFile, AsksForTheStudentIdInMultiUserMode) {
+TEST(OpenDeck, AsksForTheStudentIdInMultiUserMode) {
     struct Case {
         const char* name;
         std::vector<std::optional<std::string>> ids;  // typed, in order
@@ -172,7 +173,7 @@ TEST(InitKDSFile, AsksForTheStudentIdInMultiUserMode) {
     }
 }
 
-TEST(InitKDSFile, TheStudentIdMessagesReadAsWritten) {
+TEST(OpenDeck, TheStudentIdMessagesReadAsWritten) {
     Fixture f;
     const std::string deck = f.dir.write("Spanish.kds", kThreePairs);
     f.program.app.MultiUser = 1;
@@ -204,7 +205,7 @@ TEST(InitKDSFile, TheStudentIdMessagesReadAsWritten) {
     EXPECT_EQ(g.program.studentId, "ZZ99");
 }
 
-TEST(InitKDSFile, ReportsDecksWithoutPairsAndBrokenSettings) {
+TEST(OpenDeck, ReportsDecksWithoutPairsAndBrokenSettings) {
     {
         Fixture f;
         const std::string deck = f.dir.write("EMPTY.KDS", "[Kardomat]\r\nIntroAudio=\r\n");
@@ -262,7 +263,7 @@ TEST(OpenDataFileInEditor, RefusesASecondEditorAndSaysWhenThereIsNone) {
     EXPECT_EQ(f.ui.calls().at(1).caption, "No Text Editor");
 }
 
-TEST(InitKDSFile, KeepsTheSettingsAndRecordsOfAReadOnlyDeckInKMStats) {
+TEST(OpenDeck, KeepsTheSettingsAndRecordsOfAReadOnlyDeckInKMStats) {
     Fixture f;
     const std::string deck = f.dir.write("DECK.KDS", kThreePairs);
     const std::string data = "[Kardomat]\r\nNoPriority=  1\r\nLastDayUsed=20261213\r\n"
@@ -290,4 +291,32 @@ TEST(InitKDSFile, KeepsTheSettingsAndRecordsOfAReadOnlyDeckInKMStats) {
     const std::string copy = f.dir.read("sys/KMStats/DECK.KDD");
     EXPECT_NE(copy.find("Q&A1=20261201 01   7 "), std::string::npos) << copy;
     EXPECT_NE(copy.find("Q&A3="), std::string::npos);
+}
+
+TEST(OpenDeck, ABrowsingDeckClosedAtItsFirstSelectionStaysInBrowseMode) {
+    // Browsing began in Leitner mode; nothing is due now (every pair sits in
+    // box 2, reviewed today), and the user declines to widen the selection.
+    Fixture f;
+    const std::string deck = f.dir.write("DECK.KDS", kThreePairs);
+    std::string data = "[Kardomat]\r\nNoPriority=  6\r\nPriorityFromBrowse=  5\r\nResume=  1\r\n"
+                       "ExitBrowseQNumber=  2\r\nLastDayUsed=20261213\r\n";
+    for (int n = 1; n <= 3; ++n) {
+        PairStudyRecord r;
+        r.lastReviewDate = r.editDate = 20261213;
+        r.lastReviewTime = r.editTime = 90000;
+        r.leitnerBox = 2;
+        r.pairId = 10000000 + n;
+        data += formatRecordLine(n, r) + "\r\n";
+    }
+    f.dir.write("DECK.KDD", data);
+    f.ui.answer(MessageResult::No);
+
+    ASSERT_TRUE(f.TestProgram::open(deck, FirstPair::Selected));
+    EXPECT_EQ(f.ui.calls().size(), 1u);
+    EXPECT_EQ(f.ui.calls().at(0).caption, "Leitner Pair Status");
+    EXPECT_FALSE(f.program.shell.deckOpen);
+    EXPECT_EQ(f.program.currentPair, 0);
+    EXPECT_EQ(std::count(f.view.events.begin(), f.view.events.end(), "question"), 0);
+    const std::string written = f.dir.read("DECK.KDD");
+    EXPECT_NE(written.find("\r\nNoPriority=  6\r\nPriorityFromBrowse=  5\r\n"), std::string::npos) << written;
 }
