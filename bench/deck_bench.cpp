@@ -2,12 +2,10 @@
 // every side of it, next to the time of reading the same file line by line.
 
 #include "session/deck_closing.h"
-#include "session/deck_closing.h"
 #include "session/deck_opening.h"
-#include "session/deck_opening.h"
+#include "state/program.h"
 #include "study/run_through.h"
 #include "study/selection.h"
-#include "state/program.h"
 #include "util/atomic_file.h"
 #include "util/folders.h"
 

@@ -1,9 +1,9 @@
 #include "deck/pair_text.h"
 
 #include "deck/tags.h"
+#include "util/bounded_text.h"
 #include "util/file_names.h"
 #include "util/text.h"
-#include "util/bounded_text.h"
 
 namespace {
 

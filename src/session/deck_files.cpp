@@ -1,8 +1,8 @@
 #include "session/deck_files.h"
 
-#include "session/deck_opening.h"
 #include "deck/pair_editing.h"
 #include "deck/pair_text.h"
+#include "session/deck_opening.h"
 #include "util/atomic_file.h"
 #include "util/file_names.h"
 #include "util/folders.h"

@@ -1,7 +1,7 @@
 #include "settings/app_settings_file.h"
 
-#include "util/file_names.h"
 #include "util/atomic_file.h"
+#include "util/file_names.h"
 #include "util/folders.h"
 #include "util/text.h"
 
@@ -182,18 +182,4 @@ bool writeAppSettingsOnClose(AppProfile& file, AppSettings& app, const MainWindo
     raw.writeInt(AppProfile::kSection, "WFontColor", leadingInt(app.WFontColor), kFontColourWidth);
     for (auto& [key, colour] : colourKeys(app)) file.writeAppSetting(key, *colour);
     return file.flush();
-}
-
-FontStyles parseFontStyle(std::string_view text) {
-    const auto has = [text](std::string_view name) { return text.find(name) != std::string_view::npos; };
-    return {has("fsBold"), has("fsItalic"), has("fsUnderline"), has("fsStrikeOut")};
-}
-
-std::string fontStyleText(const FontStyles& styles) {
-    std::string text;
-    if (styles.bold) text += "[fsBold]";
-    if (styles.italic) text += "[fsItalic]";
-    if (styles.underline) text += "[fsUnderline]";
-    if (styles.strikeOut) text += "[fsStrikeOut]";
-    return text;
 }

@@ -78,18 +78,3 @@ struct MainWindowPlace {
 /// skin, tip and colour values are taken from `app`, which the main window
 /// updates first. False when the file could not be written (nothing is shown).
 bool writeAppSettingsOnClose(AppProfile& file, AppSettings& app, const MainWindowPlace& place);
-
-/// The font styles that `WFontStyle` switches on: each one is on when its name
-/// ("fsBold" and so on) occurs anywhere in the text.
-struct FontStyles {
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strikeOut = false;
-    bool operator==(const FontStyles&) const = default;
-};
-
-FontStyles parseFontStyle(std::string_view text);
-/// The text stored for `styles`: "[fsBold]", "[fsItalic]", "[fsUnderline]",
-/// "[fsStrikeOut]" in that order, without separators; empty for none.
-std::string fontStyleText(const FontStyles& styles);

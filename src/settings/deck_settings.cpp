@@ -338,21 +338,6 @@ void holdWindow(int& left, int& top, int& width, int& height, int screenWidth, i
 
 }  // namespace
 
-std::string styleListText(FontStyle style) {
-    std::string out;
-    if (style.bold) out += "[fsBold]";
-    if (style.italic) out += "[fsItalic]";
-    if (style.underline) out += "[fsUnderline]";
-    if (style.strikeOut) out += "[fsStrikeOut]";
-    return out;
-}
-
-FontStyle parseStyleList(std::string_view text) {
-    auto has = [text](std::string_view name) { return text.find(name) != std::string_view::npos; };
-    return FontStyle{.bold = has("fsBold"), .italic = has("fsItalic"), .underline = has("fsUnderline"),
-                     .strikeOut = has("fsStrikeOut")};
-}
-
 int colourNumber(Rgb rgb) {
     return (rgb.blue & 0xFF) * 65536 + (rgb.green & 0xFF) * 256 + (rgb.red & 0xFF);
 }

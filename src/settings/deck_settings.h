@@ -8,9 +8,10 @@
 // written as they are. Nine keys of the application settings file travel with
 // the deck settings write (see shell/app_settings.h).
 
-#include "settings/deck_load_result.h"
-#include "settings/study_mode.h"
 #include "settings/app_settings.h"
+#include "settings/deck_load_result.h"
+#include "settings/font_style.h"
+#include "settings/study_mode.h"
 #include "util/app_profile.h"
 #include "util/profile_file.h"
 #include "util/user_interface.h"
@@ -20,22 +21,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-/// A font's styles.
-struct FontStyle {
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strikeOut = false;
-    bool operator==(const FontStyle&) const = default;
-};
-
-/// The style list as written: "[fsBold]", "[fsItalic]", "[fsUnderline]",
-/// "[fsStrikeOut]" for the styles that are on, in that order; "" for none.
-std::string styleListText(FontStyle style);
-/// A style is on when its name ("fsBold", ...) occurs anywhere in `text`
-/// (exact case); anything else in the text is ignored.
-FontStyle parseStyleList(std::string_view text);
 
 /// Colours are numbers blue * 65536 + green * 256 + red, each part 0..255.
 struct Rgb {

@@ -1,7 +1,7 @@
 #include "settings/settings_validation.h"
 
-#include "util/folders.h"
 #include "util/bounded_text.h"
+#include "util/folders.h"
 
 #include <string>
 

@@ -6,8 +6,8 @@
 // .KDS start folder, a deck whose pairs are all disabled); repairs are made in
 // memory and reach the files at the next settings write.
 
-#include "settings/deck_settings.h"
 #include "settings/app_settings.h"
+#include "settings/deck_settings.h"
 #include "util/user_interface.h"
 
 /// Who asks. A reading repairs bad pair and box ranges with a message; a dialog

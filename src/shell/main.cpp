@@ -1,7 +1,7 @@
 #include "platform/qt_user_interface.h"
 #include "platform/single_instance.h"
-#include "settings/app_settings_file.h"
 #include "session/command_line.h"
+#include "settings/app_settings_file.h"
 #include "shell/main_window.h"
 #include "state/program.h"
 #include "util/file_names.h"

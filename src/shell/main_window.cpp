@@ -1,17 +1,18 @@
 #include "shell/main_window.h"
 
-#include "session/deck_closing.h"
-#include "session/deck_opening.h"
 #include "platform/help_window.h"
 #include "platform/skins.h"
 #include "platform/text_encoding.h"
-#include "settings/app_settings_file.h"
 #include "session/command_line.h"
+#include "session/deck_closing.h"
 #include "session/deck_files.h"
+#include "session/deck_opening.h"
+#include "session/recent_files.h"
+#include "settings/app_settings_file.h"
+#include "settings/font_style.h"
 #include "shell/main_menus.h"
 #include "shell/product_links.h"
 #include "state/program.h"
-#include "session/recent_files.h"
 #include "util/file_names.h"
 #include "util/folders.h"
 #include "util/version.h"
@@ -169,7 +170,7 @@ void MainWindow::applyStartupSettings() {
     // The main window's font.
     QFont font(QString::fromStdString(app.WFontName));
     font.setPointSize(std::max(1, app.WFontSize));
-    const FontStyles styles = parseFontStyle(app.WFontStyle);
+    const FontStyle styles = parseStyleList(app.WFontStyle);
     font.setBold(styles.bold);
     font.setItalic(styles.italic);
     font.setUnderline(styles.underline);

@@ -1,8 +1,8 @@
 #include "study/categories.h"
 
+#include "deck/study_record.h"
 #include "state/program.h"
 #include "study/leitner.h"
-#include "deck/study_record.h"
 
 namespace {
 

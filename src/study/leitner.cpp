@@ -1,8 +1,8 @@
 #include "study/leitner.h"
 
+#include "deck/study_record.h"
 #include "state/program.h"
 #include "study/categories.h"
-#include "deck/study_record.h"
 #include "util/clock.h"
 
 #include <string>

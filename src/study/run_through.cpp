@@ -4,8 +4,8 @@
 #include "study/run_through.h"
 
 #include "state/program.h"
-#include "util/folders.h"
 #include "study/selection.h"
+#include "util/folders.h"
 
 #include <algorithm>
 #include <string>

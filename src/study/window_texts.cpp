@@ -3,9 +3,9 @@
 #include "deck/pair_text.h"
 #include "state/program.h"
 #include "study/selection.h"
+#include "util/bounded_text.h"
 #include "util/folders.h"
 #include "util/text.h"
-#include "util/bounded_text.h"
 
 #include <algorithm>
 #include <array>

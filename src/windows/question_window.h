@@ -6,9 +6,9 @@
 // follows (or, in question-only mode, the next pair comes at once). All study
 // logic is the session's; this window only shows what the session reports.
 
+#include "session/study_session.h"
 #include "study/notes.h"
 #include "study/study_clocks.h"
-#include "session/study_session.h"
 
 #include <QWidget>
 

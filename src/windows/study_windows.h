@@ -6,8 +6,8 @@
 // through it.
 
 #include "deck/attachments.h"
-#include "study/notes.h"
 #include "session/study_session.h"
+#include "study/notes.h"
 
 #include <QColor>
 #include <QFont>

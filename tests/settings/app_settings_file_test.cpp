@@ -1,4 +1,5 @@
 #include "settings/app_settings_file.h"
+#include "settings/font_style.h"
 
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
@@ -423,14 +424,14 @@ TEST(LocateAppSettingsFileTest, NoSystemFolderShowsTheErrorAndEnds) {
 }
 
 TEST(FontStyleTest, StylesAreFoundAnywhereAndWrittenInOrder) {
-    EXPECT_EQ(parseFontStyle("1"), FontStyles{});
-    EXPECT_EQ(parseFontStyle(""), FontStyles{});
-    EXPECT_EQ(parseFontStyle("[fsStrikeOut][fsBold]"), (FontStyles{true, false, false, true}));
-    EXPECT_EQ(parseFontStyle("fsItalicfsUnderline"), (FontStyles{false, true, true, false}));
-    EXPECT_EQ(fontStyleText({true, true, true, true}), "[fsBold][fsItalic][fsUnderline][fsStrikeOut]");
-    EXPECT_EQ(fontStyleText({}), "");
-    for (const FontStyles s : {FontStyles{true, false, true, false}, FontStyles{false, true, false, true}})
-        EXPECT_EQ(parseFontStyle(fontStyleText(s)), s);
+    EXPECT_EQ(parseStyleList("1"), FontStyle{});
+    EXPECT_EQ(parseStyleList(""), FontStyle{});
+    EXPECT_EQ(parseStyleList("[fsStrikeOut][fsBold]"), (FontStyle{true, false, false, true}));
+    EXPECT_EQ(parseStyleList("fsItalicfsUnderline"), (FontStyle{false, true, true, false}));
+    EXPECT_EQ(styleListText({true, true, true, true}), "[fsBold][fsItalic][fsUnderline][fsStrikeOut]");
+    EXPECT_EQ(styleListText({}), "");
+    for (const FontStyle s : {FontStyle{true, false, true, false}, FontStyle{false, true, false, true}})
+        EXPECT_EQ(parseStyleList(styleListText(s)), s);
 }
 
 }  // namespace

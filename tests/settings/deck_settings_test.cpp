@@ -1,6 +1,6 @@
+#include "settings/app_settings.h"
 #include "settings/deck_settings.h"
 #include "settings/settings_validation.h"
-#include "settings/app_settings.h"
 
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"

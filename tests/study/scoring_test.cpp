@@ -1,9 +1,9 @@
 #include "session/deck_closing.h"
 #include "session/deck_opening.h"
+#include "session/study_session.h"
 #include "state/program.h"
 #include "study/categories.h"
 #include "study/leitner.h"
-#include "session/study_session.h"
 #include "util/folders.h"
 
 #include "support/deck_text.h"

@@ -1,7 +1,7 @@
 // The question and answer windows driven through their real controls over a
 // real study session, on small fixture decks opened as the program opens them.
-#include "session/deck_closing.h"
 #include "platform/media_player.h"
+#include "session/deck_closing.h"
 #include "shell/main_window.h"
 #include "state/program.h"
 #include "util/atomic_file.h"
