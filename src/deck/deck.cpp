@@ -11,6 +11,7 @@ void Deck::release() {
     currentSide = ParsedSide{};
     pairCount = 0;
     capacity = 0;
+    lock.release();
 }
 
 PairAccess pairAccess(Deck& deck, UserInterface& ui) {

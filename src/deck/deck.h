@@ -10,6 +10,7 @@
 #include "deck/study_record.h"
 #include "settings/deck_load_result.h"
 #include "settings/deck_settings.h"
+#include "util/file_lock.h"
 
 #include <memory>
 #include <string>
@@ -59,8 +60,11 @@ struct Deck {
     std::string introAudio;  // IntroAudio of the source file, up to 256 characters
     ParsedSide currentSide;  // the side parsed last
     DeckLoadResult loadResult = DeckLoadResult::Ok;
+    /// Held from the opening to the close, so that no one else writes the
+    /// deck's records meanwhile (claimDeckFiles).
+    FileLock lock;
 
-    /// Frees the pair store and every per-pair array.
+    /// Frees the pair store and every per-pair array, and gives up the lock.
     void release();
 };
 

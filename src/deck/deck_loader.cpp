@@ -126,28 +126,16 @@ bool loadDeck(Deck& deck, SettingsScope& scope, const DeckLoadRequest& request, 
     }
 
     // Read first: a file that cannot be read leaves every other file alone.
-    const std::optional<std::string> source = readWholeFile(deck.sourcePath);
-    if (!source) {
-        ui.messageBox("Error", "The File " + deck.sourcePath + " Cannot Be Read.", MessageIcon::Error,
-                      MessageButtons::Ok);
+    FileReadResult source = readFile(deck.sourcePath);
+    if (!source.ok()) {
+        reportUnreadableFile(ui, deck.sourcePath, source.error);
         deck.loadResult = DeckLoadResult::NotOpened;
         return false;
     }
-    std::string_view sourceText = *source;
+    std::string_view sourceText = source.bytes;
     // A byte-order mark put in front by a text editor would hide the first pair.
     if (sourceText.substr(0, 3) == "\xEF\xBB\xBF") sourceText.remove_prefix(3);
 
-    // Where the settings and records live; a read-only deck keeps them in
-    // KMStats. Each file is copied there under its own name the first time,
-    // so a student's records file and the deck data file stay apart.
-    if (deck.readOnly) {
-        forceFolders(request.statsFolder);
-        const bool separate = deck.recordsPath != deck.dataPath;
-        deck.recordsPath = copyIntoStatsFolder(deck.recordsPath, request.statsFolder);
-        deck.dataPath = separate ? copyIntoStatsFolder(deck.dataPath, request.statsFolder) : deck.recordsPath;
-    }
-    // Tested after the move to KMStats: a copy kept there from an earlier
-    // opening must not be emptied and converted again.
     const bool recordsExisted = fileExists(deck.recordsPath);
     createRecordsFile(deck.recordsPath);
 
@@ -155,6 +143,15 @@ bool loadDeck(Deck& deck, SettingsScope& scope, const DeckLoadRequest& request, 
     std::unique_ptr<ProfileFile> separateRecords;
     if (deck.recordsPath != deck.dataPath) separateRecords = std::make_unique<ProfileFile>(deck.recordsPath);
     ProfileFile& recordsFile = separateRecords ? *separateRecords : dataFile;
+    // A records file that cannot be read now would give every pair a fresh
+    // record, and the close would write those over the real ones.
+    for (const ProfileFile* file : {&dataFile, &recordsFile}) {
+        if (file->unreadable()) {
+            reportUnreadableFile(ui, file->path(), file->readError());
+            deck.loadResult = DeckLoadResult::NotOpened;
+            return false;
+        }
+    }
 
     // First pass: count the pairs; carry an older deck's settings lines over.
     FirstPass first = scanSource(sourceText);

@@ -19,19 +19,16 @@ struct DeckLoadRequest {
     bool resetRecordsOnOpen = false;
     int today = 0;        // the program's date, YYYYMMDD
     int currentPair = 0;  // the pair on show (a settings write during the load stores it)
-    /// Where a deck that cannot be written keeps its settings and records
-    /// (<system folder>/KMStats).
-    std::string statsFolder;
 };
 
 /// Loads the deck named by the deck's sourcePath, dataPath and recordsPath (set
 /// by the opening sequence): the pair texts into the pair store, the category
 /// of every pair, the study records and the deck settings (into
-/// scope.settings, with what their read fills). A read-only deck's data and
-/// records files are moved to their copies in request.statsFolder first.
-/// Shows the loader's own messages (unreadable file, oversize deck, pair too
-/// long). Returns false when nothing usable was loaded (the deck file could
-/// not be read or unpacked: loadResult NotOpened; a pair too long:
+/// scope.settings, with what their read fills). The opening has claimed the
+/// files first (claimDeckFiles). Shows the loader's own messages (unreadable
+/// file, oversize deck, pair too long). Returns false when nothing usable was
+/// loaded (the deck file, its data file or its records file could not be read,
+/// or a packaged deck could not be unpacked: loadResult NotOpened; a pair too long:
 /// PairTooLong, with the deck released); true otherwise, with the deck's
 /// loadResult telling Ok, DataError or NoPairs (the caller reports those two).
 bool loadDeck(Deck& deck, SettingsScope& scope, const DeckLoadRequest& request, UserInterface& ui,

@@ -33,3 +33,18 @@ std::string deckIntroPath(const std::string& deckPath);
 /// name: <local folder>/<deck file base><id>.KDD.
 std::string studentRecordsPath(const std::string& deckPath, const std::string& id, bool storeLocal,
                                const std::string& localFolder);
+
+/// The copy of a deck's data or records file at `path` kept in `statsFolder`
+/// (the per-user KMStats folder) for a deck that cannot be written: the file's
+/// name with a short hash of its whole folder before the extension
+/// ("D.KDD" in /a becomes "D-1f0c3a9e.KDD"), so that decks of the same name in
+/// different folders keep their records apart.
+std::string statsCopyPath(const std::string& path, const std::string& statsFolder);
+
+/// The journal of a close that writes several of a deck's files at once,
+/// beside its records file: ".<records file name>.journal".
+std::string deckJournalPath(const std::string& recordsPath);
+
+/// The lock file held while the deck is open, beside its records file:
+/// ".<records file name>.lock".
+std::string deckLockPath(const std::string& recordsPath);

@@ -6,6 +6,7 @@
 #include "util/profile_file.h"
 #include "util/user_interface.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -45,16 +46,6 @@ std::vector<std::string> conversionBlock(const DeckSettings& s) {
             "AFontColor=" + rightAligned(s.AFontColor, 4)};
 }
 
-// Ends the batch of a file written for the close. When the write failed, the
-// changes are dropped, so that nothing reaches the disk later on its own
-// after the user was told the old contents were kept.
-bool commit(ProfileFile& file, std::vector<std::string>& failed) {
-    if (file.endBatch()) return true;
-    file.reload();
-    failed.push_back(file.path());
-    return false;
-}
-
 // The study-record lines of a records file: from the first line that begins
 // "?&A" to the end, as they stand.
 std::vector<std::string> recordLinesOf(const ProfileFile& file) {
@@ -69,14 +60,16 @@ std::vector<std::string> recordLinesOf(const ProfileFile& file) {
     return lines;
 }
 
-// The deck data file and, when the records live apart, the per-student file:
-// each emptied, filled and put on disk in one write.
-void writeDataFiles(Deck& deck, SettingsScope& scope, UserInterface& ui, const DeckWriteRequest& request,
-                    std::vector<std::string>& failed) {
+// The deck data file and, when the records live apart, the per-student file,
+// as the close writes them. False when the data file's own records had to be
+// kept but it could not be read.
+bool composeDataFiles(Deck& deck, SettingsScope& scope, UserInterface& ui, const DeckWriteRequest& request,
+                      std::vector<FileContents>& files) {
     ProfileFile dataFile(deck.dataPath);
     std::unique_ptr<ProfileFile> studentFile;
     if (deck.recordsPath != deck.dataPath) studentFile = std::make_unique<ProfileFile>(deck.recordsPath);
 
+    // Nothing reaches the disk from here: the texts are taken at the end.
     dataFile.beginBatch();
     if (studentFile) studentFile->beginBatch();
     // The records of studying without a student ID stay in the deck data
@@ -84,10 +77,13 @@ void writeDataFiles(Deck& deck, SettingsScope& scope, UserInterface& ui, const D
     std::optional<std::string> ownLastDayUsed;
     std::vector<std::string> ownRecords;
     if (studentFile) {
+        if (dataFile.unreadable()) return false;
         if (dataFile.hasKey(kSection, "LastDayUsed"))
             ownLastDayUsed = dataFile.readString(kSection, "LastDayUsed", "", 256);
         ownRecords = recordLinesOf(dataFile);
     }
+    // Without a student everything in the data file comes from memory, so a
+    // file that cannot be read just now is still replaced whole.
     dataFile.clear();
     SettingsContext ctx = deckSettingsContext(deck, scope, ui, dataFile, studentFile.get(), request.kind,
                                               request.currentPair, request.reopenCycle);
@@ -101,8 +97,13 @@ void writeDataFiles(Deck& deck, SettingsScope& scope, UserInterface& ui, const D
         if (!ownRecords.empty()) dataFile.appendLines(ownRecords);
     }
 
-    commit(dataFile, failed);
-    if (studentFile) commit(*studentFile, failed);
+    files.push_back({dataFile.path(), dataFile.text()});
+    dataFile.reload();  // written with the set, not on its own
+    if (studentFile) {
+        files.push_back({studentFile->path(), studentFile->text()});
+        studentFile->reload();
+    }
+    return true;
 }
 
 // The line end of a text: that of its first line, "\r\n" when it has none.
@@ -143,13 +144,39 @@ SourceText composeSource(const Deck& deck, const PendingPair* pending, std::stri
     return out;
 }
 
-// Rewrites the deck source file. False when it could not be written.
-bool rewriteSource(const Deck& deck, const PendingPair* pending, std::vector<int>& lostPairs) {
+// The deck source file as the close rewrites it, keeping the old file's line ends.
+SourceText rewrittenSource(const Deck& deck, const PendingPair* pending) {
     const std::optional<std::string> old = readWholeFile(deck.sourcePath);
-    SourceText text = composeSource(deck, pending, lineEndOf(old ? std::string_view(*old) : std::string_view()));
-    if (!writeFileAtomically(deck.sourcePath, text.bytes)) return false;
-    lostPairs = std::move(text.lostPairs);
+    return composeSource(deck, pending, lineEndOf(old ? std::string_view(*old) : std::string_view()));
+}
+
+// Makes the copy of a read-only deck's file in the stats folder, the first
+// time. False when the file is there but cannot be read: an empty copy would
+// stand for it from then on.
+bool makeStatsCopy(const std::string& path, const std::string& copy, UserInterface& ui) {
+    if (fileExists(copy)) return true;
+    const FileReadResult read = readFile(path);
+    if (read.error == FileReadError::Missing) return true;
+    if (!read.ok()) {
+        reportUnreadableFile(ui, path, read.error);
+        return false;
+    }
+    // The copy of a read-only deck's file must be writable.
+    if (writeFileAtomically(copy, read.bytes)) {
+        struct stat st {};
+        if (::stat(copy.c_str(), &st) == 0) ::chmod(copy.c_str(), (st.st_mode & 07777) | S_IRUSR | S_IWUSR);
+    }
     return true;
+}
+
+// Why a file that is there may not be read, without reading it; None when it
+// may (or is missing).
+FileReadError probeFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return FileReadError::None;
+    if (!S_ISREG(st.st_mode)) return FileReadError::NotRegular;
+    if (std::size_t(st.st_size) > kMaxFileBytes) return FileReadError::TooLarge;
+    return ::access(path.c_str(), R_OK) == 0 ? FileReadError::None : FileReadError::Failed;
 }
 
 }  // namespace
@@ -159,16 +186,57 @@ bool writeSettingsIntoDataFile(DeckSettings& settings, SettingsContext& ctx) {
     return ctx.dataFile.flush();
 }
 
-std::string copyIntoStatsFolder(const std::string& path, const std::string& statsFolder) {
-    const std::string copy = joinPath(statsFolder, fileNameOf(path));
-    if (!fileExists(path) || fileExists(copy)) return copy;
-    // The copy of a read-only deck's file must be writable.
-    const auto bytes = readWholeFile(path);
-    if (bytes && writeFileAtomically(copy, *bytes)) {
-        struct stat st {};
-        if (::stat(copy.c_str(), &st) == 0) ::chmod(copy.c_str(), (st.st_mode & 07777) | S_IRUSR | S_IWUSR);
+void reportUnreadableFile(UserInterface& ui, const std::string& path, FileReadError error) {
+    ui.messageBox("Error", fileReadErrorMessage(path, error), MessageIcon::Error, MessageButtons::Ok);
+}
+
+bool claimDeckFiles(Deck& deck, const std::string& statsFolder, UserInterface& ui) {
+    if (deck.readOnly) {
+        forceFolders(statsFolder);
+        const bool separate = deck.recordsPath != deck.dataPath;
+        const std::string records = statsCopyPath(deck.recordsPath, statsFolder);
+        const std::string data = separate ? statsCopyPath(deck.dataPath, statsFolder) : records;
+        if (!makeStatsCopy(deck.recordsPath, records, ui)) return false;
+        if (separate && !makeStatsCopy(deck.dataPath, data, ui)) return false;
+        deck.recordsPath = records;
+        deck.dataPath = data;
     }
-    return copy;
+
+    if (deck.lock.acquire(deckLockPath(deck.recordsPath)) == FileLock::Result::Busy) {
+        ui.messageBox("Deck In Use",
+                      deck.openedPath +
+                          " Is Already Open In Another Copy Of Kardomat Or In kardomat-deck, Perhaps By Another "
+                          "User.  Close It There First: Otherwise The Study Records Of One Would Overwrite Those "
+                          "Of The Other.",
+                      MessageIcon::Warning, MessageButtons::Ok);
+        return false;
+    }
+    // No lock file could be made (the folder was writable a moment ago): the
+    // deck still opens, unguarded, as it would where locks are not kept.
+
+    const std::string journal = deckJournalPath(deck.recordsPath);
+    if (!completeInterruptedWrite(journal)) {
+        ui.messageBox("Error",
+                      "The Last Save Of " + deck.openedPath +
+                          " Was Interrupted And Cannot Be Completed Now.  The Deck Is Not Opened, So That Nothing "
+                          "Is Lost.  Check That The File " + journal + " And Its Folder Can Be Read And Written, "
+                          "Then Open The Deck Again.",
+                      MessageIcon::Error, MessageButtons::Ok);
+        deck.lock.release();
+        return false;
+    }
+    for (const std::string& path : {deck.dataPath, deck.recordsPath, deck.sourcePath, journal})
+        removeLeftoverTemporaries(path);
+
+    for (const std::string& path : {deck.dataPath, deck.recordsPath}) {
+        const FileReadError error = probeFile(path);
+        if (error != FileReadError::None) {
+            reportUnreadableFile(ui, path, error);
+            deck.lock.release();
+            return false;
+        }
+    }
+    return true;
 }
 
 void createRecordsFile(const std::string& path) {
@@ -202,9 +270,29 @@ void flushDeckFiles(ProfileFile& dataFile, ProfileFile& recordsFile) {
 DeckWriteResult writeDeck(Deck& deck, SettingsScope& scope, UserInterface& ui, const DeckWriteRequest& request) {
     DeckWriteResult result;
     if (request.kind == DeckKind::Test || !deck.pairStore) return result;
-    writeDataFiles(deck, scope, ui, request, result.failedFiles);
-    if (request.rewriteSource && !rewriteSource(deck, request.pendingPair, result.lostPairs))
-        result.failedFiles.push_back(deck.sourcePath);
+    std::vector<FileContents> files;
+    const bool composed = composeDataFiles(deck, scope, ui, request, files);
+    SourceText source;
+    if (request.rewriteSource) {
+        source = rewrittenSource(deck, request.pendingPair);
+        files.push_back({deck.sourcePath, std::move(source.bytes)});
+    }
+    const SetWriteResult written =
+        composed ? writeFilesTogether(deckJournalPath(deck.recordsPath), files) : SetWriteResult::NotWritten;
+    switch (written) {
+        case SetWriteResult::Written:
+            result.lostPairs = std::move(source.lostPairs);
+            break;
+        case SetWriteResult::NotWritten:
+            result.failedFiles.push_back(deck.dataPath);
+            if (deck.recordsPath != deck.dataPath) result.failedFiles.push_back(deck.recordsPath);
+            if (request.rewriteSource) result.failedFiles.push_back(deck.sourcePath);
+            break;
+        case SetWriteResult::Interrupted:
+            result.interrupted = true;
+            break;
+    }
+    result.deckPath = deck.openedPath;
     return result;
 }
 
@@ -215,6 +303,9 @@ void reportDeckWrite(UserInterface& ui, const DeckWriteResult& result) {
                        " Could Not Be Successfully Stored Back Into The .KDS File And Was Lost.");
     for (const std::string& path : result.failedFiles)
         ui.showMessage("The File " + path + " Could Not Be Written.  Its Previous Contents Have Been Kept.");
+    if (result.interrupted)
+        ui.showMessage("The Files Of " + result.deckPath +
+                       " Could Not All Be Put In Place.  This Will Be Completed When The Deck Is Next Opened.");
 }
 
 bool writeStudyRecords(const StudyRecordStore& records, ProfileFile& deckDataFile, ProfileFile* studentFile,

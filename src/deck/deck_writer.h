@@ -7,12 +7,12 @@
 // Nothing is written while a deck is studied: the settings, the study records
 // and (when the editor changed it) the source file are written when the deck
 // is closed. Every file is rewritten whole and replaced in one step, so the
-// disk always holds either the old file or the new one: the deck data file
-// and a per-student records file each reach the disk in one write for the
-// whole close, the source file through a temporary file renamed over the old
-// one. Opening writes only what a deck lacks: settings for a data file
-// without them, records for pairs without a line, an older deck's settings
-// lines carried into a new records file, the raised pair limit.
+// disk always holds either the old file or the new one; the files a close
+// rewrites are replaced as one set through a journal beside the records file
+// (deckJournalPath), which the next opening completes when a crash cut the
+// close short. Opening writes only what a deck lacks: settings for a data
+// file without them, records for pairs without a line, an older deck's
+// settings lines carried into a new records file, the raised pair limit.
 //
 // What the files hold after a close:
 // - deck data file: "[Kardomat]", the deck settings in their fixed order,
@@ -28,6 +28,7 @@
 //   Lines end as the old file's first line did ("\r\n" when it had none).
 
 #include "deck/deck.h"
+#include "util/atomic_file.h"
 
 #include <string>
 #include <vector>
@@ -37,15 +38,29 @@ class UserInterface;
 
 // ---- Opening ---------------------------------------------------------------
 
+/// Makes a deck's files ready before anything of them is read, with its
+/// sourcePath, dataPath, recordsPath and readOnly set:
+/// - a read-only deck's data and records files are replaced by their copies in
+///   `statsFolder` (statsCopyPath), made from the files the first time, with
+///   read and write permission for the user; a copy kept from an earlier
+///   opening is used as it is;
+/// - the records file is locked for the time the deck is open (Deck::lock); a
+///   deck another program has open is not opened: "Deck In Use";
+/// - a close that was cut short after its journal reached the disk is
+///   completed, and temporary files left by writes cut short are removed;
+/// - a data or records file that exists must be a regular file that can be
+///   opened, of at most 64 MiB: otherwise "Error" tells why, and the deck is
+///   not opened (its records would be rewritten as if it had none).
+/// False, with the message shown and the lock given up, when the deck must
+/// not be opened.
+bool claimDeckFiles(Deck& deck, const std::string& statsFolder, UserInterface& ui);
+
+/// Shows "Error" with why the file could not be read (fileReadErrorMessage).
+void reportUnreadableFile(UserInterface& ui, const std::string& path, FileReadError error);
+
 /// Gives a deck data file without settings (hasDeckSettings) the settings in
 /// memory and puts it on disk. False when it could not be written.
 bool writeSettingsIntoDataFile(DeckSettings& settings, SettingsContext& ctx);
-
-/// The copy of `path` in `statsFolder`, where a deck that cannot be written
-/// keeps its settings and records: made the first time, from the file when it
-/// exists, with read and write permission for the user; a copy kept from an
-/// earlier opening is used as it is. Returns the copy's path.
-std::string copyIntoStatsFolder(const std::string& path, const std::string& statsFolder);
 
 /// Creates an empty file at `path` when there is none.
 void createRecordsFile(const std::string& path);
@@ -85,7 +100,11 @@ struct DeckWriteRequest {
 struct DeckWriteResult {
     std::vector<std::string> failedFiles;  // files that keep their previous contents
     std::vector<int> lostPairs;            // pairs left out of the rewritten source file, in order
-    bool ok() const { return failedFiles.empty(); }
+    /// The files were written but not all put in place; the next opening of
+    /// the deck completes them.
+    bool interrupted = false;
+    std::string deckPath;  // the deck the messages name
+    bool ok() const { return failedFiles.empty() && !interrupted; }
 };
 
 /// Writes the open deck back: empties the deck data file and writes the deck
@@ -93,15 +112,19 @@ struct DeckWriteResult {
 /// per-student records file, "[Kardomat]", LastDayUsed and the record lines
 /// go there instead); then, with `rewriteSource`, rewrites the deck source
 /// file. A pair whose text cannot be split into a question line and an answer
-/// line, each with an "=", is left out of the source file. A file that could
-/// not be written keeps its previous contents, and the other files are still
-/// written. Writes nothing for a test deck or when no deck is loaded.
+/// line, each with an "=", is left out of the source file. The files change
+/// together (writeFilesTogether, with the deck's journal), since records
+/// belong to pairs by position: when any of them cannot be written, every one
+/// keeps its previous contents. Writes nothing for a test deck or when no
+/// deck is loaded.
 DeckWriteResult writeDeck(Deck& deck, SettingsScope& scope, UserInterface& ui, const DeckWriteRequest& request);
 
 /// The messages for what writeDeck could not do: "Pair <i> Could Not Be
 /// Successfully Stored Back Into The .KDS File And Was Lost." for each lost
 /// pair, then "The File <path> Could Not Be Written.  Its Previous Contents
-/// Have Been Kept." for each file.
+/// Have Been Kept." for each file, or for an interrupted write "The Files Of
+/// <deck> Could Not All Be Put In Place.  This Will Be Completed When The Deck
+/// Is Next Opened."
 void reportDeckWrite(UserInterface& ui, const DeckWriteResult& result);
 
 /// The study-record part of a close. With a per-student file (`studentFile`

@@ -76,13 +76,20 @@ bool askStudentId(Program& p, const std::string& path) {
 
 }  // namespace
 
-void prepareDataFile(Program& p) {
+bool prepareDataFile(Program& p) {
     ProfileFile dataFile(p.deck.dataPath);
-    if (hasDeckSettings(dataFile)) return;
+    // Read once here: a file that cannot be read now must not pass for one
+    // without settings, whose records would all start afresh.
+    if (dataFile.unreadable()) {
+        reportUnreadableFile(p.ui, dataFile.path(), dataFile.readError());
+        return false;
+    }
+    if (hasDeckSettings(dataFile)) return true;
     p.resetRecordsOnOpen = true;
     if (p.shell.deckKind != DeckKind::Test) p.settings.QOnly = 0;
     SettingsContext ctx = settingsContext(p, dataFile, nullptr);
     writeSettingsIntoDataFile(p.settings, ctx);
+    return true;
 }
 
 bool loadDeck(Program& p) {
@@ -92,7 +99,6 @@ bool loadDeck(Program& p) {
     request.resetRecordsOnOpen = p.resetRecordsOnOpen;
     request.today = p.shell.todayNumber;
     request.currentPair = p.currentPair;
-    request.statsFolder = p.folders.systemDir + "KMStats";
     SettingsScope scope = p.settingsScope();
 
     p.shell.deckLoading = true;
@@ -118,15 +124,18 @@ bool openDeck(Program& p, FirstPair first) {
     if (!p.reopenAfterEdit) p.statusCorrect = p.statusIncorrect = 0;
 
     // The deck's folder; a bare file name is taken from the program's folder.
+    // A relative path is made whole first: the opening changes the current
+    // folder, and the deck's files must still be found after that.
     std::string path = deck.openedPath;
     const auto slash = path.rfind('/');
     std::string folder;
     if (slash == std::string::npos) {
         deck.deckFolder.clear();
         folder = p.folders.programDir;
-        path = joinPath(folder, path);
+        path = absolutePath(joinPath(folder, path));
     } else {
-        folder = path.substr(0, slash + 1);
+        path = absolutePath(path);
+        folder = folderOf(path);
         deck.deckFolder = folder;
     }
     deck.openedPath = path;
@@ -175,9 +184,15 @@ bool openDeck(Program& p, FirstPair first) {
                         MessageIcon::Information, MessageButtons::Ok);
     }
 
+    if (!claimDeckFiles(deck, p.folders.systemDir + "KMStats", p.ui)) return false;
+
     p.view->setBusy(true);
     p.view->recentFileOpened(deck.openedPath);
-    prepareDataFile(p);
+    if (!prepareDataFile(p)) {
+        p.view->setBusy(false);
+        releaseDeck(p);
+        return false;
+    }
 
     if (!loadDeck(p)) {
         p.view->setBusy(false);

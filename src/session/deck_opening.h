@@ -35,8 +35,10 @@ bool openDeck(Program& program, FirstPair first = FirstPair::Selected);
 /// from copies of its files:
 /// A deck data file without settings (hasDeckSettings) receives the settings
 /// in memory (QOnly off unless a test deck), and every study record of the
-/// deck will start afresh (resetRecordsOnOpen).
-void prepareDataFile(Program& program);
+/// deck will start afresh (resetRecordsOnOpen). A data file that exists but
+/// cannot be read is reported ("Error") and false returned: the deck must not
+/// open as if it had no records.
+bool prepareDataFile(Program& program);
 /// Loads the open deck's files with the program's state (deck/deck_loader.h),
 /// with deckLoading set meanwhile. When nothing usable was loaded the deck is
 /// released and the result is false. After a load whose result is Ok the

@@ -2,6 +2,7 @@
 // authors and scripts. Messages the core shows go to standard error as
 // "Caption: text"; questions it asks are answered No unless --yes is given.
 
+#include "deck/deck_writer.h"
 #include "deck/source_lines.h"
 #include "session/deck_closing.h"
 #include "session/deck_opening.h"
@@ -107,10 +108,15 @@ bool loadForReading(Program& p, const std::string& path, const Scratch& scratch)
     deck.readOnly = isReadOnlyFile(path) || !isFolderWritable(deck.deckFolder.empty() ? "." : deck.deckFolder);
     const std::string data = deckDataPath(path);
     deck.dataPath = deck.recordsPath = joinPath(scratch.folder, fileNameOf(data));
-    if (const auto bytes = readWholeFile(data)) writeFileAtomically(deck.dataPath, *bytes);
-
-    prepareDataFile(p);
-    return loadDeck(p);
+    const FileReadResult read = readFile(data);
+    if (read.ok()) {
+        writeFileAtomically(deck.dataPath, read.bytes);
+    } else if (read.error != FileReadError::Missing) {
+        reportUnreadableFile(p.ui, data, read.error);
+        deck.loadResult = DeckLoadResult::NotOpened;
+        return false;
+    }
+    return prepareDataFile(p) && loadDeck(p);
 }
 
 std::string sideJson(const ParsedSide& s, bool utf8) {
@@ -261,7 +267,7 @@ int touch(const Options& opt, ConsoleUi& ui) {
     p.deck.openedPath = opt.deck;
     // Opened only to be written back: no pair is selected, nothing of the pass changes.
     if (!openDeck(p, FirstPair::FirstInDeck)) return 1;
-    std::printf("%s: %d pairs; settings in %s, records in %s\n", p.deck.openedPath.c_str(), p.deck.pairCount,
+    std::printf("%s: %d pairs; settings in %s, records in %s\n", opt.deck.c_str(), p.deck.pairCount,
                 p.deck.dataPath.c_str(), p.deck.recordsPath.c_str());
     return closeDeck(p) ? 0 : 1;
 }

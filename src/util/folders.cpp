@@ -1,6 +1,7 @@
 #include "util/folders.h"
 
 #include <cerrno>
+#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,6 +30,15 @@ std::string folderOf(const std::string& path) {
 std::string joinPath(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
     return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+std::string absolutePath(const std::string& path) {
+    if (path.empty() || path.front() == '/') return path;
+    char here[PATH_MAX];
+    if (!::getcwd(here, sizeof here)) return path;
+    std::string rest = path;
+    while (rest.size() >= 2 && rest.compare(0, 2, "./") == 0) rest.erase(0, 2);
+    return joinPath(here, rest);
 }
 
 std::string forceFolders(const std::string& path) {

@@ -34,3 +34,7 @@ std::string folderOf(const std::string& path);
 
 /// `folder` joined with `name`, with exactly one "/" between them.
 std::string joinPath(const std::string& folder, const std::string& name);
+
+/// `path` taken from the current folder when it is relative ("sub/D.KDS"
+/// becomes "<current folder>/sub/D.KDS"); an absolute path as it is.
+std::string absolutePath(const std::string& path);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include <sys/stat.h>
 
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {}
 
@@ -38,14 +37,13 @@ void ProfileFile::ensureLoaded() const {
     if (loaded_) return;
     loaded_ = true;
     lines_.clear();
-    unreadable_ = false;
-    const auto bytes = readWholeFile(path_);
-    if (!bytes) {
-        struct stat st {};
-        unreadable_ = ::stat(path_.c_str(), &st) == 0;  // there, but not for us
+    readError_ = FileReadError::None;
+    const FileReadResult read = readFile(path_);
+    if (!read.ok()) {
+        if (read.error != FileReadError::Missing) readError_ = read.error;  // there, but not for us
         return;
     }
-    const std::string& b = *bytes;
+    const std::string& b = read.bytes;
     lines_.reserve(std::size_t(std::count(b.begin(), b.end(), '\n')) + 1);
     bool endingSeen = false;
     // A byte-order mark that a text editor put in front would hide the first
@@ -66,6 +64,11 @@ void ProfileFile::ensureLoaded() const {
         lines_.push_back(parse(b.substr(start, end - start), ending));
         start = end + ending.size();
     }
+}
+
+FileReadError ProfileFile::readError() const {
+    ensureLoaded();
+    return readError_;
 }
 
 long ProfileFile::findSection(std::string_view section) const {
@@ -178,7 +181,7 @@ std::string ProfileFile::text() const {
 bool ProfileFile::flush() {
     if (!dirty_ || batch_) return true;
     ensureLoaded();
-    if (unreadable_) return false;
+    if (readError_ != FileReadError::None) return false;
     if (!writeFileAtomically(path_, text())) return false;
     dirty_ = false;
     return true;

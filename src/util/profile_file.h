@@ -15,6 +15,8 @@
 // on disk in one piece (temporary file renamed over the old one). Pending
 // writes are also flushed when the object is destroyed.
 
+#include "util/atomic_file.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -28,6 +30,11 @@ public:
     ProfileFile& operator=(const ProfileFile&) = delete;
 
     const std::string& path() const { return path_; }
+
+    /// The file exists but could not be read (it is then never replaced), and
+    /// why; FileReadError::None when it was read or is missing.
+    FileReadError readError() const;
+    bool unreadable() const { return readError() != FileReadError::None; }
 
     /// Whether the key is present (with any value, even an empty one).
     bool hasKey(std::string_view section, std::string_view key) const;
@@ -96,7 +103,7 @@ private:
 
     std::string path_;
     mutable bool loaded_ = false;
-    mutable bool unreadable_ = false;  // exists but could not be read
+    mutable FileReadError readError_ = FileReadError::None;  // exists but could not be read
     mutable std::vector<Line> lines_;
     mutable std::string ending_ = "\r\n";  // line end for lines we add
     bool dirty_ = false;

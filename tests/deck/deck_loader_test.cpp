@@ -1,6 +1,8 @@
+#include "deck/deck_writer.h"
 #include "session/deck_closing.h"
 #include "session/deck_opening.h"
 #include "state/program.h"
+#include "util/atomic_file.h"
 #include "util/folders.h"
 
 #include "support/deck_text.h"
@@ -9,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -21,6 +25,8 @@ struct Fixture : TestProgram {
         dir.write(name, text);
         return loadFile(name);
     }
+    /// Loads the deck the program points at, as the opening does after claiming its files.
+    bool loadDeckOnly() { return loadDeck(program); }
 };
 
 // A deck of `pairs` pairs "Q<n>=q<n>", "A<n>=a" behind the editor's head.
@@ -164,7 +170,7 @@ TEST(LoadDeck, MeasuresPairsAgainstTheLimitOfTheirMode) {
 
 TEST(LoadDeck, SaysTheLimitWasNotRaisedWhenItCouldNotBeWritten) {
     Fixture f;
-    ASSERT_EQ(forceFolders(f.dir.file("DECK.KDD")), "");  // a data file nobody can write
+    ::chmod(f.dir.write("DECK.KDD", "[Kardomat]\r\n").c_str(), 0444);  // a data file nobody may write, root neither
     f.program.app.MultiUser = 1;
     f.dir.write("DECK.KDS", "Q1=" + std::string(1100, 'q') + "\r\nA1=" + std::string(1100, 'a') + "\r\n");
     f.ui.answer(MessageResult::Yes);
@@ -190,8 +196,9 @@ TEST(LoadDeck, ReadsLinesAsTheDeckFileHoldsThem) {
         Fixture f;  // a deck file that cannot be read touches nothing
         ASSERT_EQ(forceFolders(f.dir.file("DECK.KDS")), "");
         EXPECT_FALSE(f.loadFile("DECK.KDS"));
-        EXPECT_EQ(f.ui.calls().at(0), messageBoxCall("Error", "The File " + f.dir.file("DECK.KDS") + " Cannot Be Read.",
-                                                      MessageIcon::Error));
+        EXPECT_EQ(f.ui.calls().at(0),
+                  messageBoxCall("Error", "The File " + f.dir.file("DECK.KDS") + " Is Not A Regular File And Cannot Be Read.",
+                                 MessageIcon::Error));
         EXPECT_FALSE(fileExists(f.dir.file("DECK.KDD")));
     }
 }
@@ -305,13 +312,19 @@ TEST(LoadDeck, TakesCategoriesFromTheNamTag) {
 TEST(LoadDeck, KeepsAReadOnlyDecksRecordsInKMStats) {
     Fixture f;
     f.dir.write("DECK.KDD", "[Kardomat]\r\nNoPriority=  1\r\nLastDayUsed=20261213\r\n");
-    f.program.deck.readOnly = true;
-    ASSERT_TRUE(f.load("DECK.KDS", deckOf(2)));
-    const std::string copy = f.dir.path() + "/sys/KMStats/DECK.KDD";
+    f.dir.write("DECK.KDS", deckOf(2));
+    const std::string stats = f.dir.path() + "/sys/KMStats";
+    const auto claimAndLoad = [&f, &stats] {
+        f.pointAt("DECK.KDS");
+        f.program.deck.readOnly = true;
+        return claimDeckFiles(f.program.deck, stats, f.ui) && f.loadDeckOnly();
+    };
+    ASSERT_TRUE(claimAndLoad());
+    const std::string copy = statsCopyPath(f.dir.file("DECK.KDD"), stats);
     EXPECT_EQ(f.program.deck.dataPath, copy);
     EXPECT_EQ(f.program.deck.recordsPath, copy);
     EXPECT_EQ(f.dir.read("DECK.KDD"), "[Kardomat]\r\nNoPriority=  1\r\nLastDayUsed=20261213\r\n");
-    const std::string first = f.dir.read("sys/KMStats/DECK.KDD");
+    const std::string first = readWholeFile(copy).value_or("");
     EXPECT_NE(first.find("Q&A2="), std::string::npos);
 
     // Opened again: the copy is used as it is, never emptied or copied anew.
@@ -319,9 +332,8 @@ TEST(LoadDeck, KeepsAReadOnlyDecksRecordsInKMStats) {
     releaseDeck(f.program);
     EXPECT_FALSE(f.program.shell.editorHoldsDeck);
     EXPECT_EQ(f.program.deck.pairStore, nullptr);
-    f.program.deck.readOnly = true;
-    ASSERT_TRUE(f.loadFile("DECK.KDS"));
-    EXPECT_EQ(f.dir.read("sys/KMStats/DECK.KDD"), first);
+    ASSERT_TRUE(claimAndLoad());
+    EXPECT_EQ(readWholeFile(copy).value_or(""), first);
 }
 
 TEST(LoadDeck, KeepsAStudentsRecordsApartFromTheDeckDataFileInKMStats) {
@@ -333,10 +345,13 @@ TEST(LoadDeck, KeepsAStudentsRecordsApartFromTheDeckDataFileInKMStats) {
     f.program.app.MultiUser = 1;
     f.dir.write("DECK.KDS", "Q1=a\r\nA1=b\r\n");
     Deck& d = f.program.deck;
+    f.pointAt("DECK.KDS", "DECKAB12.KDD");
     d.readOnly = true;
-    ASSERT_TRUE(f.loadFile("DECK.KDS", "DECKAB12.KDD"));
-    EXPECT_EQ(d.dataPath, f.dir.path() + "/sys/KMStats/DECK.KDD");
-    EXPECT_EQ(d.recordsPath, f.dir.path() + "/sys/KMStats/DECKAB12.KDD");
+    const std::string stats = f.dir.path() + "/sys/KMStats";
+    ASSERT_TRUE(claimDeckFiles(d, stats, f.ui));
+    ASSERT_TRUE(f.loadDeckOnly());
+    EXPECT_EQ(d.dataPath, statsCopyPath(f.dir.file("DECK.KDD"), stats));
+    EXPECT_EQ(d.recordsPath, statsCopyPath(f.dir.file("DECKAB12.KDD"), stats));
     EXPECT_EQ(d.records.record(1).pairId, 22222222);  // the student's own record
 }
 

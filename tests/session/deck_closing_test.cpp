@@ -294,7 +294,8 @@ TEST(CloseDeck, KeepsTheOldFilesWhenTheyCannotBeWritten) {
               }));
     EXPECT_EQ(f.program.deck.pairStore, nullptr);  // closed all the same
 
-    // A student's records file that cannot be written is reported on its own.
+    // A student's records file that cannot be written keeps the deck data
+    // file from changing as well: the files of a close change together.
     Fixture g;
     g.program.app.MultiUser = 1;
     g.dir.write("DECK.KDD", kSettings);
@@ -303,10 +304,14 @@ TEST(CloseDeck, KeepsTheOldFilesWhenTheyCannotBeWritten) {
     const Deck& d = g.program.deck;
     ASSERT_EQ(::unlink(d.recordsPath.c_str()), 0);
     ASSERT_EQ(forceFolders(d.recordsPath), "");  // a folder stands where the file was
+    const std::string dataBefore = g.dir.read("DECK.KDD");
     EXPECT_FALSE(closeDeck(g.program));
-    EXPECT_EQ(g.ui.texts(), std::vector<std::string>{"The File " + g.dir.file("DECKAB12.KDD") +
-                                                     " Could Not Be Written.  Its Previous Contents Have Been Kept."});
-    EXPECT_NE(g.dir.read("DECK.KDD").find("LastDayUsed=20261213"), std::string::npos);  // the rest was written
+    EXPECT_EQ(g.ui.texts(),
+              (std::vector<std::string>{
+                  "The File " + g.dir.file("DECK.KDD") + " Could Not Be Written.  Its Previous Contents Have Been Kept.",
+                  "The File " + g.dir.file("DECKAB12.KDD") +
+                      " Could Not Be Written.  Its Previous Contents Have Been Kept."}));
+    EXPECT_EQ(g.dir.read("DECK.KDD"), dataBefore);
 }
 
 TEST(CloseDeck, WritesNothingWhenNoDeckIsLoaded) {

@@ -1,7 +1,9 @@
+#include "deck/deck_paths.h"
 #include "session/deck_closing.h"
 #include "session/deck_opening.h"
 #include "state/program.h"
 #include "state/shell_view.h"
+#include "util/atomic_file.h"
 #include "util/folders.h"
 
 #include "support/test_program.h"
@@ -279,7 +281,8 @@ TEST(OpenDeck, KeepsTheSettingsAndRecordsOfAReadOnlyDeckInKMStats) {
                              MessageIcon::Information));
     EXPECT_TRUE(f.program.shell.deckOpen);
     EXPECT_TRUE(f.program.deck.readOnly);
-    EXPECT_EQ(f.program.deck.dataPath, f.dir.path() + "/sys/KMStats/DECK.KDD");
+    const std::string copyPath = f.program.deck.dataPath;
+    EXPECT_EQ(copyPath, statsCopyPath(deck.substr(0, deck.size() - 1) + "D", f.dir.path() + "/sys/KMStats"));
     EXPECT_EQ(f.program.deck.records.record(1).pairId, 11111111);
     EXPECT_EQ(f.dir.read("DECK.KDD"), data);  // the deck's own files stay as they were
 
@@ -288,7 +291,7 @@ TEST(OpenDeck, KeepsTheSettingsAndRecordsOfAReadOnlyDeckInKMStats) {
     ASSERT_TRUE(closeDeck(f.program));
     EXPECT_EQ(f.dir.read("DECK.KDD"), data);
     EXPECT_EQ(f.dir.read("DECK.KDS"), kThreePairs);
-    const std::string copy = f.dir.read("sys/KMStats/DECK.KDD");
+    const std::string copy = readWholeFile(copyPath).value_or("");
     EXPECT_NE(copy.find("Q&A1=20261201 01   7 "), std::string::npos) << copy;
     EXPECT_NE(copy.find("Q&A3="), std::string::npos);
 }

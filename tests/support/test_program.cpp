@@ -12,12 +12,16 @@ TestProgram::TestProgram(TestProgramOptions options)
     if (options.shuffleSeed) program.shuffle = ShuffleGenerator(*options.shuffleSeed);
 }
 
-bool TestProgram::loadFile(const std::string& name, const std::string& recordsName) {
+void TestProgram::pointAt(const std::string& name, const std::string& recordsName) {
     Deck& d = program.deck;
     d.openedPath = d.sourcePath = dir.file(name);
     d.dataPath = dir.file(name.substr(0, name.size() - 1) + "D");
     d.recordsPath = recordsName.empty() ? d.dataPath : dir.file(recordsName);
     d.deckFolder = dir.path() + "/";
+}
+
+bool TestProgram::loadFile(const std::string& name, const std::string& recordsName) {
+    pointAt(name, recordsName);
     return loadDeck(program);
 }
 

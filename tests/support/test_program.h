@@ -43,6 +43,8 @@ struct TestProgram {
     /// file there; then loads it with the program's state (loadDeck). Only the
     /// loading: no student ID, no read-only check, nothing shown.
     bool loadFile(const std::string& name, const std::string& recordsName = {});
+    /// Only the first step of loadFile: points the deck at its files.
+    void pointAt(const std::string& name, const std::string& recordsName = {});
 
     /// Loads the deck file `name` (loadFile) and lets it stand open, as an
     /// opening leaves it, without choosing a pair. The test fails (a
