@@ -34,6 +34,7 @@ bool closeDeck(Program& p) {
     p.view->closeStudyWindows();
 
     const bool saved = saveDeck(p);
+    p.lastCloseWritten = saved;
     releaseDeck(p);
 
     if (p.app.AllowMulti != 1) {

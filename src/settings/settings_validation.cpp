@@ -79,6 +79,20 @@ SettingsVerdict validateSettings(SettingsCaller caller, DeckSettings& s, AppSett
                                  UserInterface& ui) {
     Checker check(ui, pairs.pairCount > 0);
 
+    // A mode number outside the seven (a hand-edited data file) would open
+    // the deck and then never ask anything: it is put back to mode 1.
+    const auto repairMode = [&check](StudyMode& mode, const char* key, bool allowBrowse) {
+        if (isStudyMode(modeNumber(mode)) && (allowBrowse || mode != StudyMode::Browse)) return;
+        check.warn("Study Mode Setting Changed",
+                   std::string("The Study Mode Stored For This Deck (") + key + "=" +
+                       std::to_string(modeNumber(mode)) +
+                       ") Is Not One Of The Seven Study Modes.  It Has Been Reset To 1 (All Pairs Equally) To Allow "
+                       "Kardomat To Continue Without An Error.");
+        mode = StudyMode::AllEqual;
+    };
+    repairMode(s.NoPriority, "NoPriority", true);
+    repairMode(s.PriorityFromBrowse, "PriorityFromBrowse", false);
+
     check.rejectWhileValid(outside(s.NumSeconds, 1, 60), kDataError,
                            "Error In Display Answer After Value - Must Be An Integer Between 1 and 60 - Please "
                            "Re-enter");

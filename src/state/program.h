@@ -72,6 +72,7 @@ struct Program {
     bool autopilotStopped = false;    // the user stopped the autopilot for the rest of this run
     PendingPair pendingPair;
     int returnPair = 0;               // the pair to show again after the editor's reopen cycle
+    bool lastCloseWritten = true;     // the last close put every file of the deck on disk
 
     // Run state of the study loop.
     PassControl pass;

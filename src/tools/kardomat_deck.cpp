@@ -9,6 +9,7 @@
 #include "state/program.h"
 #include "tools/console_ui.h"
 #include "tools/json.h"
+#include "tools/scratch.h"
 #include "tools/study_command.h"
 #include "util/atomic_file.h"
 #include "util/encoding.h"
@@ -68,18 +69,6 @@ const char* loadResultName(DeckLoadResult r) {
 
 // A scratch folder holding a copy of the deck data file, so that loading (which
 // may add records and settings) never changes the user's files.
-struct Scratch {
-    std::string folder;
-    Scratch() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/kardomat-deck-XXXXXX";
-        if (::mkdtemp(pattern.data())) folder = pattern;
-    }
-    ~Scratch() {
-        if (!folder.empty()) deleteTree(folder);
-    }
-};
-
 struct Options {
     std::string command;
     std::string deck;
@@ -256,7 +245,12 @@ int touch(const Options& opt, ConsoleUi& ui) {
         std::fprintf(stderr, "kardomat-deck: Could Not Find Windows Directory\n");
         return 1;
     }
-    Program p(ui, clock, *folders, joinPath(folders->systemDir, "kardomat.ini"));
+    Scratch scratch;
+    if (scratch.folder.empty()) {
+        std::fprintf(stderr, "kardomat-deck: cannot make a temporary folder\n");
+        return 1;
+    }
+    Program p(ui, clock, *folders, settingsCopy(scratch, *folders));
     if (opt.student) {
         // Multi-user mode with this student; a new student gets a records file.
         p.app.MultiUser = 1;
@@ -327,7 +321,7 @@ int main(int argc, char** argv) {
     ConsoleUi ui;
     ui.setAnswer(opt.yes);
     if (opt.command == "touch") return touch(opt, ui);
-    if (opt.command == "study") return runStudyCommand(opt.deck, opt.student, stdin, stdout);
+    if (opt.command == "study") return runStudyCommand(opt.deck, opt.student, stdin, stdout, stderr);
     SystemClock clock;
     Folders folders{locateProgramFolder(), {}};
     Scratch systemScratch;  // a read-only deck keeps its records here, not in the user's folder

@@ -4,6 +4,7 @@
 #include "session/deck_opening.h"
 #include "session/study_session.h"
 #include "state/program.h"
+#include "tools/scratch.h"
 #include "util/encoding.h"
 #include "util/file_names.h"
 #include "util/folders.h"
@@ -25,7 +26,7 @@ std::string shown(std::string_view text) {
 // Reads lines from the input; every question the program asks is answered on it.
 class TerminalUi : public UserInterface {
 public:
-    TerminalUi(std::FILE* in, std::FILE* out) : in_(in), out_(out) {}
+    TerminalUi(std::FILE* in, std::FILE* out, std::FILE* err) : in_(in), out_(out), err_(err) {}
 
     /// The next input line (without its line end); nothing at the end of input.
     std::optional<std::string> readLine() {
@@ -41,25 +42,31 @@ public:
         return line;
     }
     bool ended() const { return ended_; }
+    /// The study itself (questions, verdicts) goes to standard output.
     void say(const std::string& text) { std::fprintf(out_, "%s\n", shown(text).c_str()); }
+    /// The program's messages and questions go to standard error, as "Caption: text".
+    void tell(const std::string& text) {
+        std::fflush(out_);
+        std::fprintf(err_, "%s\n", shown(text).c_str());
+    }
 
     MessageResult messageBox(const std::string& caption, const std::string& text, MessageIcon,
                              MessageButtons buttons) override {
-        say(caption + ": " + text);
+        tell(caption + ": " + text);
         if (buttons == MessageButtons::Ok) return MessageResult::Ok;
         if (buttons == MessageButtons::OkCancel) {
-            std::fprintf(out_, "[ok/cancel] ");
+            std::fprintf(err_, "[ok/cancel] ");
             const std::string answer = lowerCase(trimBlanks(readLine().value_or("")));
             return answer == "o" || answer == "ok" ? MessageResult::Ok : MessageResult::Cancel;
         }
         const bool cancel = buttons == MessageButtons::YesNoCancel;
-        std::fprintf(out_, cancel ? "[yes/no/cancel] " : "[yes/no] ");
+        std::fprintf(err_, cancel ? "[yes/no/cancel] " : "[yes/no] ");
         const std::string answer = lowerCase(trimBlanks(readLine().value_or("")));
         if (answer == "y" || answer == "yes") return MessageResult::Yes;
         if (cancel && (answer == "c" || answer == "cancel")) return MessageResult::Cancel;
         return MessageResult::No;
     }
-    void showMessage(const std::string& text) override { say(std::string(kProgramTitle) + ": " + collapseDoubleAmpersands(text)); }
+    void showMessage(const std::string& text) override { tell(std::string(kProgramTitle) + ": " + collapseDoubleAmpersands(text)); }
     bool confirm(const std::string& text) override {
         return messageBox(kProgramTitle, collapseDoubleAmpersands(text), MessageIcon::Question, MessageButtons::YesNo) ==
                MessageResult::Yes;
@@ -69,18 +76,18 @@ public:
         if (preset_) {
             std::optional<std::string> given;
             given.swap(preset_);
-            say(caption + ": " + prompt + " [" + *given + "]");
+            tell(caption + ": " + prompt + " [" + *given + "]");
             return given;
         }
-        say(caption + ": " + prompt);
+        tell(caption + ": " + prompt);
         return readLine();
     }
     std::optional<std::string> passwordBox(const std::string& caption, const std::string& label) override {
-        say(caption + ": " + label);
+        tell(caption + ": " + label);
         return readLine();
     }
     void promotionMessage(const std::string& text, PromoMode mode) override {
-        if (mode != PromoMode::NotShown) say("Pair Promotion: " + text);
+        if (mode != PromoMode::NotShown) tell("Pair Promotion: " + text);
     }
     /// The answer to the next input box (a student ID given as an option).
     void preset(std::optional<std::string> text) { preset_ = std::move(text); }
@@ -88,6 +95,7 @@ public:
 private:
     std::FILE* in_;
     std::FILE* out_;
+    std::FILE* err_;
     bool ended_ = false;
     std::optional<std::string> preset_;
 };
@@ -306,15 +314,20 @@ private:
 }  // namespace
 
 int runStudyCommand(const std::string& path, const std::optional<std::string>& student, std::FILE* in,
-                    std::FILE* out) {
-    TerminalUi ui(in, out);
+                    std::FILE* out, std::FILE* err) {
+    TerminalUi ui(in, out, err);
     SystemClock clock;
     const std::optional<Folders> folders = locateFolders();
     if (!folders) {
-        std::fprintf(stderr, "kardomat-deck: Could Not Find Windows Directory\n");
+        std::fprintf(err, "kardomat-deck: Could Not Find Windows Directory\n");
         return 1;
     }
-    Program p(ui, clock, *folders, joinPath(folders->systemDir, "kardomat.ini"));
+    Scratch scratch;
+    if (scratch.folder.empty()) {
+        std::fprintf(err, "kardomat-deck: cannot make a temporary folder\n");
+        return 1;
+    }
+    Program p(ui, clock, *folders, settingsCopy(scratch, *folders));
     if (student) {
         p.app.MultiUser = 1;
         ui.preset(student);
@@ -327,6 +340,11 @@ int runStudyCommand(const std::string& path, const std::optional<std::string>& s
     // declined to go on); its records were written then.
     if (p.shell.deckOpen) Terminal(p, session, ui).run();
     if (p.shell.deckOpen) closeDeck(p);
+    if (!p.lastCloseWritten) {
+        std::fflush(out);
+        std::fprintf(err, "kardomat-deck: the deck was closed, but its study records could not be written\n");
+        return 1;
+    }
     ui.say("Deck closed; study records written.");
     return 0;
 }

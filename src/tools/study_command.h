@@ -8,6 +8,8 @@
 
 /// Studies the deck at `path` until the input ends or says "quit", then closes
 /// the deck (writing the study records, as the program's close does).
-/// Returns the exit status: 0 when the deck was opened.
+/// The study goes to `out`, the program's messages and questions to `err`.
+/// Returns the exit status: 0 when the deck was opened and its records were
+/// written at the close, else 1.
 int runStudyCommand(const std::string& path, const std::optional<std::string>& student, std::FILE* in,
-                    std::FILE* out);
+                    std::FILE* out, std::FILE* err);

@@ -699,6 +699,12 @@ Setup both(Setup a, Setup b) {
     };
 }
 
+std::string modeReset(const char* key, int value) {
+    return std::string("The Study Mode Stored For This Deck (") + key + "=" + std::to_string(value) +
+           ") Is Not One Of The Seven Study Modes.  It Has Been Reset To 1 (All Pairs Equally) To Allow Kardomat To "
+           "Continue Without An Error.";
+}
+
 std::vector<ValidationCase> validationCases(const std::string& existingFolder) {
     const std::string missing = existingFolder + "/missing/";
     using S = DeckSettings;
@@ -832,6 +838,17 @@ std::vector<ValidationCase> validationCases(const std::string& existingFolder) {
          Invalid, {{"Options Data Error", kQOnly}, {"Options Data Error", kAutoPilot}}},
         {"range mode with both", [](S& s, AppSettings&) { s.NoPriority = StudyMode::Range; s.QOnly = 1; s.AutoPilot = 1; }, Dialog,
          Valid, {}},
+        // A mode number outside the seven is put back to mode 1.
+        {"mode 99", set(&S::NoPriority, studyModeOf(99)), Reading, Valid,
+         {{"Study Mode Setting Changed", modeReset("NoPriority", 99)}},
+         [](const DeckSettings& s, const AppSettings&) { EXPECT_EQ(s.NoPriority, StudyMode::AllEqual); }},
+        {"mode 0 and a return to browsing", both(set(&S::NoPriority, studyModeOf(0)),
+                                                 set(&S::PriorityFromBrowse, StudyMode::Browse)), Reading, Valid,
+         {{"Study Mode Setting Changed", modeReset("NoPriority", 0)},
+          {"Study Mode Setting Changed", modeReset("PriorityFromBrowse", 6)}},
+         [](const DeckSettings& s, const AppSettings&) { EXPECT_EQ(s.PriorityFromBrowse, StudyMode::AllEqual); }},
+        {"modes 6 and 7 are modes", both(set(&S::NoPriority, StudyMode::Browse),
+                                         set(&S::PriorityFromBrowse, StudyMode::FastTimed)), Reading, Valid, {}},
         {"modes not checked after a folder fault", [missing](S& s, AppSettings&) {
              s.NoPriority = StudyMode::History; s.QOnly = 1; s.UseCJDIR = 1; s.CJDIR = missing; },
          Reading, Invalid, {{"Options Data Error", kCJDir}}},

@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -41,6 +42,7 @@ ToolRun runTool(const TempDir& dir, const std::vector<std::string>& args, const 
         ::dup2(o, 1);
         ::dup2(e, 2);
         if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
+        ::alarm(60);  // a tool that hangs is killed, and the test fails instead of hanging too
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -310,6 +312,77 @@ TEST(KardomatDeckTool, EveryCommandFindsABareDeckNameInTheCurrentFolder) {
     EXPECT_EQ(touch.exitCode, 0) << touch.err;
     EXPECT_EQ(touch.out.rfind("./CAPITALS.KDS: 5 pairs;", 0), 0u) << touch.out;
     EXPECT_TRUE(fileExists(dir.file("CAPITALS.KDD")));
+
+    // A path with a folder part is found after the opening changed the current folder.
+    ASSERT_EQ(forceFolders(dir.file("sub")), "");
+    dir.write("sub/CAPITALS.KDS", fixture("capitals.KDS"));
+    for (const char* command : {"touch", "study"}) {
+        const ToolRun run = runTool(dir, {command, "sub/CAPITALS.KDS"}, "", dir.path());
+        EXPECT_EQ(run.exitCode, 0) << command << ": " << run.err;
+    }
+    EXPECT_NE(dir.read("sub/CAPITALS.KDD").find("\r\nQ&A5="), std::string::npos);
+    ::unsetenv("KARDOMAT_SYSTEM_DIR");
+}
+
+TEST(KardomatDeckTool, NeverChangesTheUsersSettings) {
+    TempDir dir;
+    ::setenv("KARDOMAT_SYSTEM_DIR", dir.file("system").c_str(), 1);
+    const std::string settings = "[Kardomat]\r\nMultiUser=0\r\nStartDIR=/somewhere/\r\n";
+    ASSERT_EQ(forceFolders(dir.file("system")), "");
+    dir.write("system/kardomat.ini", settings);
+    const std::string deck = dir.write("CAPITALS.KDS", fixture("capitals.KDS"));
+    const ToolRun touch = runTool(dir, {"touch", "--student", "AB12", deck});
+    EXPECT_EQ(touch.exitCode, 0) << touch.err;
+    const ToolRun study = runTool(dir, {"study", "--student", "AB12", deck}, "");
+    EXPECT_EQ(study.exitCode, 0) << study.err;
+    EXPECT_NE(dir.read("CAPITALSAB12.KDD").find("\r\nQ&A5="), std::string::npos);
+    // Multi-user mode was the command's, not the user's: the program does not start asking for IDs.
+    EXPECT_EQ(dir.read("system/kardomat.ini"), settings);
+    ::unsetenv("KARDOMAT_SYSTEM_DIR");
+}
+
+TEST(KardomatDeckTool, FailsWhenTheStudyRecordsCannotBeWritten) {
+    TempDir dir;
+    ::setenv("KARDOMAT_SYSTEM_DIR", dir.file("system").c_str(), 1);
+    const std::string deck = dir.write("CAPITALS.KDS", fixture("capitals.KDS"));
+    const std::string data = "[Kardomat]\r\nNoPriority=  1\r\nLastDayUsed=20261201\r\n";
+    // No write permission for anyone: read-only for root as well.
+    ::chmod(dir.write("CAPITALS.KDD", data).c_str(), 0444);
+    const ToolRun study = runTool(dir, {"study", deck}, "\nc\n\n");
+    ::unsetenv("KARDOMAT_SYSTEM_DIR");
+    EXPECT_EQ(study.exitCode, 1);
+    EXPECT_EQ(study.out.find("study records written"), std::string::npos) << study.out;
+    EXPECT_NE(study.err.find("Kardomat v9.1: The File " + dir.file("CAPITALS.KDD") +
+                             " Could Not Be Written.  Its Previous Contents Have Been Kept."),
+              std::string::npos)
+        << study.err;
+    EXPECT_NE(study.err.find("kardomat-deck: the deck was closed, but its study records could not be written"),
+              std::string::npos);
+    EXPECT_EQ(dir.read("CAPITALS.KDD"), data);
+}
+
+TEST(KardomatDeckTool, RefusesFilesThatAreNotRegularFiles) {
+    TempDir dir;
+    ::setenv("KARDOMAT_SYSTEM_DIR", dir.file("system").c_str(), 1);
+    // A FIFO as the deck, then as its data file; a data file linked to an endless device.
+    ASSERT_EQ(::mkfifo(dir.file("PIPE.KDS").c_str(), 0644), 0);
+    dir.write("PIPED.KDS", fixture("capitals.KDS"));
+    ASSERT_EQ(::mkfifo(dir.file("PIPED.KDD").c_str(), 0644), 0);
+    dir.write("ZERO.KDS", fixture("capitals.KDS"));
+    ASSERT_EQ(::symlink("/dev/zero", dir.file("ZERO.KDD").c_str()), 0);
+    const struct {
+        const char* deck;
+        const char* refused;
+    } cases[] = {{"PIPE.KDS", "PIPE.KDS"}, {"PIPED.KDS", "PIPED.KDD"}, {"ZERO.KDS", "ZERO.KDD"}};
+    for (const auto& c : cases) {
+        for (const char* command : {"touch", "study", "dump"}) {
+            const ToolRun run = runTool(dir, {command, dir.file(c.deck)});
+            EXPECT_EQ(run.exitCode, 1) << command << " " << c.deck;
+            EXPECT_NE(run.err.find("Error: The File " + dir.file(c.refused) + " Is Not A Regular File And Cannot Be Read."),
+                      std::string::npos)
+                << command << " " << c.deck << ": " << run.err;
+        }
+    }
     ::unsetenv("KARDOMAT_SYSTEM_DIR");
 }
 
@@ -336,7 +409,8 @@ TEST(KardomatDeckTool, StudySaysSoWhenTheFirstQuestionClosesTheDeck) {
     const ToolRun run = runTool(dir, {"study", deck}, "");
     ::unsetenv("KARDOMAT_SYSTEM_DIR");
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.out.find("Leitner Pair Status"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("Leitner Pair Status"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("Leitner Pair Status"), std::string::npos) << "messages go to standard error";
     EXPECT_NE(run.out.find("Deck closed; study records written."), std::string::npos) << run.out;
     const std::string data = dir.read("CAPITALS.KDD");
     EXPECT_EQ(data.rfind("[Kardomat]\r\nCenter=  0\r\n", 0), 0u) << "written at the close";
