@@ -4,6 +4,7 @@
 #include "settings/app_settings_file.h"
 #include "shell/main_window.h"
 #include "state/program.h"
+#include "util/atomic_file.h"
 #include "util/file_names.h"
 #include "util/folders.h"
 #include "util/version.h"
@@ -59,6 +60,13 @@ int main(int argc, char** argv) {
     Program program(ui, clock, *folders, *settingsPath);
     program.shell.switches = parseSwitches(params);
     readAppSettingsAtStartup(program.appFile, program.app, *folders, QDir::currentPath().toStdString());
+    // A settings file that is there but cannot be read (not a regular file,
+    // too large) is left alone, and the defaults are used meanwhile.
+    if (const ProfileFile& settingsFile = program.appFile.file(); settingsFile.unreadable())
+        ui.messageBox("Error",
+                      fileReadErrorMessage(settingsFile.path(), settingsFile.readError()) +
+                          "  Kardomat Uses Its Default Settings Until It Can Be Read.",
+                      MessageIcon::Warning, MessageButtons::Ok);
 
     // Answers copies started later; it lives until the window has closed and
     // written the deck, which a copy that asked this one to close waits for.
