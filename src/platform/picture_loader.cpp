@@ -218,9 +218,10 @@ bool looksLikePcx(const QByteArray& head) {
 }
 
 QImage readPcxFile(QFile& file) {
-    const QByteArray data = file.read(kMaxPcxFileBytes + 1);
-    if (data.size() > kMaxPcxFileBytes) return {};
-    return readPcx(data);
+    // The size first: read(n) sets aside n bytes, however few the file holds.
+    const qint64 size = file.size();
+    if (size > kMaxPcxFileBytes) return {};
+    return readPcx(file.read(size));
 }
 
 QImage readWithQt(QFile& file, const QByteArray& format, bool& recognised) {

@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <random>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -283,6 +286,16 @@ QList<QRgb> greys(std::initializer_list<int> levels) {
     return colours;
 }
 
+
+// Bytes of address space the process has mapped (VmSize); 0 when unknown.
+qint64 mappedBytes() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:")) return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(PcxLayout)
@@ -381,6 +394,38 @@ private slots:
         QFile probe(locked);
         if (probe.open(QIODevice::ReadOnly)) QSKIP("this user reads files whatever their permissions");
         QCOMPARE(loadPicture(locked).status, PictureStatus::Unreadable);
+    }
+
+    // A PCX file is read into memory of its own size. Reading up to the size
+    // limit in one go set aside 256 MB for every picture.
+    void readsPcxFilesIntoMemoryOfTheirSize() {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the address sanitizer needs more address space than this test leaves");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        QSKIP("the address sanitizer needs more address space than this test leaves");
+#endif
+#endif
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, "small.pcx", halvesAsPcx());
+        const qint64 mapped = mappedBytes();
+        if (mapped == 0) QSKIP("no /proc/self/status to tell the address space in use");
+        rlimit before{};
+        QVERIFY(::getrlimit(RLIMIT_AS, &before) == 0);
+        const rlim_t room = rlim_t(mapped) + 128 * 1024 * 1024;
+        if (before.rlim_cur != RLIM_INFINITY && before.rlim_cur <= room) QSKIP("the address space is limited already");
+
+        rlimit limited = before;
+        limited.rlim_cur = room;
+        QVERIFY(::setrlimit(RLIMIT_AS, &limited) == 0);
+        PictureLoadResult result;
+        try {
+            result = loadPicture(path);
+        } catch (const std::bad_alloc&) {
+        }
+        QVERIFY(::setrlimit(RLIMIT_AS, &before) == 0);
+        QCOMPARE(result.status, PictureStatus::Loaded);
+        QCOMPARE(result.image.size(), QSize(kPictureWidth, kPictureHeight));
     }
 
     void decodesPcxLayouts_data() {
