@@ -1,0 +1,20 @@
+#pragma once
+// The Qt fuzz targets run inside a QGuiApplication on the offscreen platform
+// (fonts and image plugins as in the program), made once in
+// LLVMFuzzerInitialize.
+
+#include <QGuiApplication>
+
+#include <cstdlib>
+
+namespace fuzz {
+
+inline void startQt() {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "kardomat-fuzz";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+}
+
+}  // namespace fuzz
