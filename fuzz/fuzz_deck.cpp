@@ -1,7 +1,7 @@
 // Fuzz target: the deck loader and the pair parser over arbitrary deck files.
 // The first byte picks the pair mode, whether pictures are on, how questions
-// are answered and whether the parse is quiet; the rest is the deck source
-// file. The loader reads files only, so the deck and its data file are written
+// are answered, whether the parse is quiet and whether the study records go
+// to a records file of their own; the rest is the deck source file. The loader reads files only, so the deck and its data file are written
 // to the scratch folder in memory (fuzz_support.h).
 //
 // Checked: a deck that loads has as many pairs as the file has question lines,
@@ -16,6 +16,7 @@
 #include "session/deck_opening.h"
 #include "state/program.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -60,6 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     p.shuffle = ShuffleGenerator(flags);
     p.deck.openedPath = p.deck.sourcePath = deckFile;
     p.deck.dataPath = p.deck.recordsPath = dataFile;
+    if (flags & 32) {  // a student's records file of its own (multi-user mode)
+        p.deck.recordsPath = folder + "FUZZ.STU";
+        p.app.MultiUser = 1;
+        ::unlink(p.deck.recordsPath.c_str());
+    }
     if (loadDeck(p)) {
         const int pairs = p.deck.pairCount;
         require(pairs == std::min(questionLines(source), kMaxPairs));

@@ -1,7 +1,8 @@
 #pragma once
 // The Qt fuzz targets run inside a QGuiApplication on the offscreen platform
 // (fonts and image plugins as in the program), made once in
-// LLVMFuzzerInitialize.
+// LLVMFuzzerInitialize. Qt's warnings about damaged pictures are dropped:
+// there is one for nearly every input.
 
 #include <QGuiApplication>
 
@@ -15,6 +16,7 @@ inline void startQt() {
     static char name[] = "kardomat-fuzz";
     static char* argv[] = {name, nullptr};
     static QGuiApplication app(argc, argv);
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
 }
 
 }  // namespace fuzz
