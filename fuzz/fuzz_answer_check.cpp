@@ -5,13 +5,14 @@
 // draws from).
 //
 // Checked: the choices offered are at most six and their display order is a
-// one-to-one mapping of buttons and choices; the same buttons give the same
-// answer code in any display order; automatic choices offer the pair's own
-// answer as choice 1 and judge it right; every accepted fill-in answer, given
-// as it stands (or, without CheckCase, in upper case), is judged right, and so
-// are the blanks of a fill-in question filled in order (in reverse order
-// without CheckOrder); an empty answer is never right; only standard pairs are
-// left to the user.
+// one-to-one mapping of buttons and choices; asked again ("Try Question
+// Again") a pair keeps its form and the order of its own choices; the same
+// buttons give the same answer code in any display order; automatic choices
+// offer the pair's own answer as choice 1 and judge it right; every accepted
+// fill-in answer, given as it stands (or, without CheckCase, in upper case),
+// is judged right, and so are the blanks of a fill-in question filled in
+// order (in reverse order without CheckOrder); an empty answer is never
+// right; only standard pairs are left to the user.
 
 #include "fuzz_support.h"
 
@@ -88,6 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(count >= 0 && count <= kChoiceCount);
     if (kind == QuestionKind::MultipleChoice) requireOrder(asked.order, count);
     else require(count == 0);
+
+    // "Try Question Again" asks the pair the same way, own choices in the same order.
+    const AskedQuestion retry = askQuestion(pair, *sides, options, table, &asked, generator);
+    require(retry.randomHalf == asked.randomHalf && retry.form == asked.form);
+    if (kind == QuestionKind::MultipleChoice && !asked.choices.automatic) require(retry.order == asked.order);
 
     const CheckResult typedResult = isCorrect(asked, typed, options);
     require((typedResult.verdict == Verdict::UserJudges) == (kind == QuestionKind::Standard));
