@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -38,22 +39,34 @@ constexpr std::array<QRgb, 16> kDefaultColours = {
 
 int le16(const uchar* p) { return p[0] | (p[1] << 8); }
 
+// The pixel layouts we decode, each with its own unpacking (unpackLine).
+// Every other combination of bits per pixel and planes is refused.
+enum class PixelLayout {
+    Planar,      // 1 bit per pixel in 1 to 4 planes: 2 to 16 colours, bit p of the index in plane p
+    Nibbles,     // 4 bits per pixel in 1 plane: 16 colours, the high nibble first
+    Indexed,     // 8 bits per pixel in 1 plane: 256 colours
+    TrueColour,  // 8 bits per pixel in 3 planes: red, green, blue
+};
+
+std::optional<PixelLayout> layoutOf(int bitsPerPixel, int planes) {
+    if (bitsPerPixel == 1 && planes >= 1 && planes <= 4) return PixelLayout::Planar;
+    if (bitsPerPixel == 4 && planes == 1) return PixelLayout::Nibbles;
+    if (bitsPerPixel == 8 && planes == 1) return PixelLayout::Indexed;
+    if (bitsPerPixel == 8 && planes == 3) return PixelLayout::TrueColour;
+    return std::nullopt;
+}
+
 struct PcxHeader {
     int version = 0;
     bool compressed = true;
+    PixelLayout layout = PixelLayout::Planar;
     int bitsPerPixel = 0;  // per plane
     int planes = 0;
     int width = 0;
     int height = 0;
-    int bytesPerLine = 0;  // per plane, padding included
+    int bytesPerLine = 0;  // per plane, padding included; holds at least the width's bits
     const uchar* palette16 = nullptr;
 };
-
-bool supportedLayout(int bitsPerPixel, int planes) {
-    return (bitsPerPixel == 1 && planes >= 1 && planes <= 4)
-        || (bitsPerPixel == 4 && planes == 1)
-        || (bitsPerPixel == 8 && (planes == 1 || planes == 3));
-}
 
 // Reads and checks the header; false when the data is no PCX picture we read.
 bool parseHeader(const QByteArray& data, PcxHeader& header) {
@@ -64,13 +77,17 @@ bool parseHeader(const QByteArray& data, PcxHeader& header) {
     header.compressed = h[2] == 1;
     header.bitsPerPixel = h[3];
     header.planes = h[65];
-    if (!supportedLayout(header.bitsPerPixel, header.planes)) return false;
+    const std::optional<PixelLayout> layout = layoutOf(header.bitsPerPixel, header.planes);
+    if (!layout) return false;
+    header.layout = *layout;
     const int xMin = le16(h + 4), yMin = le16(h + 6), xMax = le16(h + 8), yMax = le16(h + 10);
     if (xMax < xMin || yMax < yMin) return false;
     header.width = xMax - xMin + 1;
     header.height = yMax - yMin + 1;
     if (header.width > kMaxSide || header.height > kMaxSide) return false;
     header.bytesPerLine = le16(h + 66);
+    // Every plane of a line must hold the whole width: unpackLine reads each
+    // plane's first (width x bits + 7) / 8 bytes and nothing beyond them.
     const qint64 neededBytes = (qint64(header.width) * header.bitsPerPixel + 7) / 8;
     if (header.bytesPerLine < neededBytes) return false;
     header.palette16 = h + 16;
@@ -127,18 +144,26 @@ QList<QRgb> headerPalette(const PcxHeader& header, int colours) {
     return table;
 }
 
+// The colours of an indexed picture: as many as its pixels can name.
 QList<QRgb> colourTable(const PcxHeader& header, const uchar* trailer) {
     QList<QRgb> table;
-    if (header.bitsPerPixel == 8) {
+    switch (header.layout) {
+    case PixelLayout::Indexed:
         for (int i = 0; i < 256; ++i)
             table.append(trailer ? qRgb(trailer[1 + 3 * i], trailer[2 + 3 * i], trailer[3 + 3 * i])
                                  : qRgb(i, i, i));
-    } else if (header.bitsPerPixel == 4) {
+        break;
+    case PixelLayout::Nibbles:
         table = headerPalette(header, 16);
-    } else if (header.planes == 1) {
-        table = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
-    } else {
-        table = headerPalette(header, 1 << header.planes);
+        break;
+    case PixelLayout::Planar:
+        if (header.planes == 1)
+            table = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+        else
+            table = headerPalette(header, 1 << header.planes);
+        break;
+    case PixelLayout::TrueColour:
+        break;
     }
     return table;
 }
@@ -151,28 +176,38 @@ bool withinAllocationLimit(int width, int height, int bytesPerPixel) {
     return qint64(width) * height * bytesPerPixel <= qint64(limitMb) * 1024 * 1024;
 }
 
+// Turns one scan line (the planes one after another, each `bytesPerLine`
+// long) into row `y` of the image. Each plane is read only in its first
+// (width x bits + 7) / 8 bytes, which parseHeader made sure it holds.
 void unpackLine(const PcxHeader& header, const uchar* line, QImage& image, int y) {
     const int width = header.width;
     const int stride = header.bytesPerLine;
-    if (header.planes == 3) {
+    switch (header.layout) {
+    case PixelLayout::TrueColour: {
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x)
             out[x] = qRgb(line[x], line[stride + x], line[2 * stride + x]);
-        return;
+        break;
     }
-    uchar* out = image.scanLine(y);
-    if (header.bitsPerPixel == 8) {
-        std::memcpy(out, line, size_t(width));
-    } else if (header.bitsPerPixel == 4) {
+    case PixelLayout::Indexed:
+        std::memcpy(image.scanLine(y), line, size_t(width));
+        break;
+    case PixelLayout::Nibbles: {
+        uchar* out = image.scanLine(y);
         for (int x = 0; x < width; ++x)
             out[x] = (line[x / 2] >> ((x & 1) ? 0 : 4)) & 0x0F;
-    } else {
+        break;
+    }
+    case PixelLayout::Planar: {
+        uchar* out = image.scanLine(y);
         for (int x = 0; x < width; ++x) {
             int index = 0;
             for (int p = 0; p < header.planes; ++p)
                 index |= ((line[p * stride + x / 8] >> (7 - x % 8)) & 1) << p;
             out[x] = uchar(index);
         }
+        break;
+    }
     }
 }
 
@@ -183,9 +218,10 @@ bool looksLikePcx(const QByteArray& head) {
 }
 
 QImage readPcxFile(QFile& file) {
-    const QByteArray data = file.read(kMaxPcxFileBytes + 1);
-    if (data.size() > kMaxPcxFileBytes) return {};
-    return readPcx(data);
+    // The size first: read(n) sets aside n bytes, however few the file holds.
+    const qint64 size = file.size();
+    if (size > kMaxPcxFileBytes) return {};
+    return readPcx(file.read(size));
 }
 
 QImage readWithQt(QFile& file, const QByteArray& format, bool& recognised) {
@@ -207,7 +243,7 @@ QImage readPcx(const QByteArray& data) {
     const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
     const uchar* dataEnd = bytes + data.size();
     const uchar* trailer = nullptr;
-    if (header.bitsPerPixel == 8 && header.planes == 1 && data.size() >= kHeaderSize + kTrailerSize
+    if (header.layout == PixelLayout::Indexed && data.size() >= kHeaderSize + kTrailerSize
         && bytes[data.size() - kTrailerSize] == kTrailerMarker) {
         trailer = dataEnd - kTrailerSize;
         dataEnd = trailer;  // the pixel data stops where the palette starts
@@ -221,7 +257,7 @@ QImage readPcx(const QByteArray& data) {
     const qint64 mostBytes = header.compressed ? (available + 1) / 2 * kLongestRun : available;
     if (neededBytes > mostBytes) return {};
 
-    const bool trueColour = header.planes == 3;
+    const bool trueColour = header.layout == PixelLayout::TrueColour;
     if (!withinAllocationLimit(header.width, header.height, trueColour ? 4 : 1)) return {};
     QImage image(header.width, header.height, trueColour ? QImage::Format_RGB32 : QImage::Format_Indexed8);
     if (image.isNull()) return {};

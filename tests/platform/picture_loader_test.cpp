@@ -6,9 +6,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
+#include <new>
 #include <random>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -239,6 +243,59 @@ QByteArray header8(int width, int height, int bytesPerLine) {
     return bytes;
 }
 
+
+// A PCX header put together byte by byte, independent of the writer above:
+// version 5, run-length encoded unless `compressed` is false, the picture at
+// (0, 0), and the 16-colour palette `palette` (unused entries black).
+QByteArray handHeader(int width, int height, int bitsPerPixel, int planes, int bytesPerLine,
+                      const QList<QRgb>& palette = {}, bool compressed = true) {
+    QByteArray h(128, '\0');
+    auto set16 = [&](int offset, int value) {
+        h[offset] = char(value & 0xFF);
+        h[offset + 1] = char((value >> 8) & 0xFF);
+    };
+    h[0] = 0x0A;
+    h[1] = 5;
+    h[2] = compressed ? 1 : 0;
+    h[3] = char(bitsPerPixel);
+    set16(8, width - 1);
+    set16(10, height - 1);
+    for (int i = 0; i < palette.size() && i < 16; ++i) {
+        h[16 + 3 * i] = char(qRed(palette[i]));
+        h[17 + 3 * i] = char(qGreen(palette[i]));
+        h[18 + 3 * i] = char(qBlue(palette[i]));
+    }
+    h[65] = char(planes);
+    set16(66, bytesPerLine);
+    return h;
+}
+
+// Run bytes for `count` copies of `value`, in runs of at most 63.
+QByteArray runOf(int count, uchar value) {
+    QByteArray runs;
+    for (; count > 0; count -= 63) {
+        runs.append(char(0xC0 | std::min(count, 63)));
+        runs.append(char(value));
+    }
+    return runs;
+}
+
+QList<QRgb> greys(std::initializer_list<int> levels) {
+    QList<QRgb> colours;
+    for (int level : levels) colours.append(qRgb(level, level, level));
+    return colours;
+}
+
+
+// Bytes of address space the process has mapped (VmSize); 0 when unknown.
+qint64 mappedBytes() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:")) return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(PcxLayout)
@@ -337,6 +394,38 @@ private slots:
         QFile probe(locked);
         if (probe.open(QIODevice::ReadOnly)) QSKIP("this user reads files whatever their permissions");
         QCOMPARE(loadPicture(locked).status, PictureStatus::Unreadable);
+    }
+
+    // A PCX file is read into memory of its own size. Reading up to the size
+    // limit in one go set aside 256 MB for every picture.
+    void readsPcxFilesIntoMemoryOfTheirSize() {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the address sanitizer needs more address space than this test leaves");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        QSKIP("the address sanitizer needs more address space than this test leaves");
+#endif
+#endif
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, "small.pcx", halvesAsPcx());
+        const qint64 mapped = mappedBytes();
+        if (mapped == 0) QSKIP("no /proc/self/status to tell the address space in use");
+        rlimit before{};
+        QVERIFY(::getrlimit(RLIMIT_AS, &before) == 0);
+        const rlim_t room = rlim_t(mapped) + 128 * 1024 * 1024;
+        if (before.rlim_cur != RLIM_INFINITY && before.rlim_cur <= room) QSKIP("the address space is limited already");
+
+        rlimit limited = before;
+        limited.rlim_cur = room;
+        QVERIFY(::setrlimit(RLIMIT_AS, &limited) == 0);
+        PictureLoadResult result;
+        try {
+            result = loadPicture(path);
+        } catch (const std::bad_alloc&) {
+        }
+        QVERIFY(::setrlimit(RLIMIT_AS, &before) == 0);
+        QCOMPARE(result.status, PictureStatus::Loaded);
+        QCOMPARE(result.image.size(), QSize(kPictureWidth, kPictureHeight));
     }
 
     void decodesPcxLayouts_data() {
@@ -486,6 +575,95 @@ private slots:
         grey.withTrailer = false;
         const QImage greys = readPcx(writePcx(grey, [](int x, int y) { return uint(x * 100 + y); }).bytes);
         QCOMPARE(greys.pixel(2, 1), qRgb(201, 201, 201));
+    }
+
+    // Small pictures of every layout the reader takes, and of the ways their
+    // lines can be too short, put together by hand. Each must be decoded to
+    // exactly these pixels, or refused, by readPcx and by loadPicture alike;
+    // under the address sanitizer no case may read outside its bytes.
+    void readsHandBuiltPcx_data() {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QSize>("size");           // invalid: the picture is refused
+        QTest::addColumn<QList<QRgb>>("pixels");  // row by row
+
+        const QList<QRgb> colours = distinctColours(16);
+        auto colourRow = [&](std::initializer_list<int> indices) {
+            QList<QRgb> row;
+            for (int i : indices) row.append(colours[i]);
+            return row;
+        };
+        auto refused = [](const char* name, const QByteArray& data) {
+            QTest::newRow(name) << data << QSize() << QList<QRgb>();
+        };
+
+        // 8 colours, index x % 8: plane 0 holds bit 0 (01010101), plane 1 bit 1
+        // (00110011), plane 2 bit 2 (00001111); 128 + 6 bytes in all.
+        const QByteArray eightColours =
+            handHeader(16, 1, 1, 3, 2, colours) + QByteArray::fromHex("5555" "3333" "0f0f");
+        QTest::newRow("1 bit, 3 planes, 16 x 1") << eightColours << QSize(16, 1)
+                                                 << colourRow({0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7});
+        QTest::newRow("1 bit, 2 planes, 5 wide") << handHeader(5, 1, 1, 2, 1, colours) + QByteArray::fromHex("5030")
+                                                 << QSize(5, 1) << colourRow({0, 1, 2, 3, 0});
+        // Index x for x = 0..8; the run of two zeros crosses from plane 2 into plane 3.
+        QTest::newRow("1 bit, 4 planes, 9 wide, a run across planes")
+            << handHeader(9, 1, 1, 4, 2, colours) + QByteArray::fromHex("5500" "3300" "0f" "c200" "80")
+            << QSize(9, 1) << colourRow({0, 1, 2, 3, 4, 5, 6, 7, 8});
+        // One pixel, index 5, at the start of lines of 65535 bytes per plane.
+        QTest::newRow("1 bit, 3 planes, 65535 bytes per line")
+            << handHeader(1, 1, 1, 3, 65535, colours) + QByteArray::fromHex("80") + runOf(65534, 0)
+                   + runOf(65535, 0) + QByteArray::fromHex("80") + runOf(65534, 0)
+            << QSize(1, 1) << colourRow({5});
+        // Nibbles 1, A, F and a pad nibble; F0 needs a run byte.
+        QTest::newRow("4 bits, 3 wide") << handHeader(3, 1, 4, 1, 2, colours) + QByteArray::fromHex("1ac1f0")
+                                        << QSize(3, 1) << colourRow({1, 10, 15});
+        QTest::newRow("24 bits, 3 x 2, not compressed")
+            << handHeader(3, 2, 8, 3, 3, {}, false)
+                   + QByteArray::fromHex("102030" "405060" "708090" "a0b0c0" "d0e0f0" "010203")
+            << QSize(3, 2)
+            << QList<QRgb>{qRgb(0x10, 0x40, 0x70), qRgb(0x20, 0x50, 0x80), qRgb(0x30, 0x60, 0x90),
+                           qRgb(0xa0, 0xd0, 0x01), qRgb(0xb0, 0xe0, 0x02), qRgb(0xc0, 0xf0, 0x03)};
+        const QByteArray eightBit = handHeader(2, 1, 8, 1, 2) + QByteArray::fromHex("05c1fe");
+        QTest::newRow("8 bits, no palette: grey levels") << eightBit << QSize(2, 1) << greys({5, 254});
+        QByteArray shortPalette = eightBit + char(0x0C) + QByteArray(300, char(0x7F));
+        QTest::newRow("8 bits, palette cut short: grey levels") << shortPalette << QSize(2, 1) << greys({5, 254});
+
+        refused("1 bit, 3 planes, line shorter than the width", handHeader(17, 1, 1, 3, 2) + QByteArray(9, '\0'));
+        refused("1 bit, 4 planes, no bytes per line", handHeader(8, 1, 1, 4, 0) + QByteArray(8, '\0'));
+        refused("4 bits, line shorter than the width", handHeader(5, 1, 4, 1, 2) + QByteArray(6, '\0'));
+        refused("24 bits, line shorter than the width", handHeader(5, 1, 8, 3, 4) + QByteArray(15, '\0'));
+        refused("1 bit, 3 planes, last byte missing", eightColours.left(133));
+        refused("run byte without its value", handHeader(4, 1, 8, 1, 4) + QByteArray::fromHex("01c4"));
+        refused("runs ending before the last line", handHeader(4, 2, 8, 1, 4) + QByteArray::fromHex("c5ff"));
+        refused("2 bits, 1 plane", handHeader(4, 1, 2, 1, 1) + QByteArray(4, '\0'));
+        refused("1 bit, 5 planes", handHeader(8, 1, 1, 5, 1) + QByteArray(5, '\0'));
+        refused("4 bits, 4 planes", handHeader(2, 1, 4, 4, 1) + QByteArray(4, '\0'));
+        refused("8 bits, 2 planes", handHeader(2, 1, 8, 2, 2) + QByteArray(4, '\0'));
+        refused("24 bits in 1 plane", handHeader(2, 1, 24, 1, 6) + QByteArray(6, '\0'));
+        refused("16384 x 16384, 1 bit, 4 planes, little data",
+                handHeader(16384, 16384, 1, 4, 2048) + runOf(4000, 0));
+        refused("16384 x 16384, 24 bits, little data", handHeader(16384, 16384, 8, 3, 16384) + runOf(4000, 0));
+    }
+
+    void readsHandBuiltPcx() {
+        QFETCH(QByteArray, data);
+        QFETCH(QSize, size);
+        QFETCH(QList<QRgb>, pixels);
+
+        const QImage image = readPcx(data);
+        QCOMPARE(image.size(), size.isValid() ? size : QSize(0, 0));
+        for (int i = 0; i < pixels.size(); ++i) {
+            const int x = i % size.width(), y = i / size.width();
+            if (image.pixel(x, y) != pixels[i])
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, not %4")
+                                     .arg(x).arg(y)
+                                     .arg(image.pixel(x, y), 0, 16)
+                                     .arg(pixels[i], 0, 16)));
+        }
+
+        QTemporaryDir dir;
+        const PictureLoadResult loaded = loadPicture(writeFile(dir, "hand.pcx", data));
+        QCOMPARE(loaded.status, size.isValid() ? PictureStatus::Loaded : PictureStatus::Corrupt);
+        QCOMPARE(loaded.image, image);
     }
 
     void refusesBadPcx_data() {
