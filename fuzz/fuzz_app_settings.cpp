@@ -42,22 +42,6 @@ bool sameStartup(const AppSettings& a, const AppSettings& b) {
            a.PackagePassword == b.PackagePassword;
 }
 
-// A text cut at its length limit may end in blanks, which the next reading
-// drops (ProfileFile::readString cuts after trimming; not fixed yet): texts
-// are compared without trailing blanks until it is.
-void dropTrailingBlanks(AppSettings& a) {
-    for (std::string* text :
-         {&a.MainSkin, &a.StartDIR, &a.ColorA, &a.ColorB, &a.ColorC, &a.ColorD, &a.ColorE, &a.ColorF, &a.ColorG,
-          &a.ColorH, &a.ColorI, &a.ColorJ, &a.ColorK, &a.ColorL, &a.ColorM, &a.ColorN, &a.ColorO, &a.ColorP,
-          &a.WFontName, &a.WFontStyle, &a.WFontColor, &a.TextEditor, &a.GraphicsEditor, &a.PackagePassword})
-        text->erase(text->find_last_not_of(" \t") + 1);
-}
-
-bool sameStartupTexts(AppSettings a, AppSettings b) {
-    dropTrailingBlanks(a);
-    dropTrailingBlanks(b);
-    return sameStartup(a, b);
-}
 
 struct Setup {
     std::string path;
@@ -112,12 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(colour->size() <= 6);
     require(first.MultiUser == 1 || first.StoreLocal == 0);
 
-    // A second byte-order mark hides the first line (a section header, say)
-    // until the first write-back drops the first mark (not fixed yet).
-    if (fuzz::asText(data + 9, size - 9).substr(0, 6) == "\xEF\xBB\xBF\xEF\xBB\xBF") return 0;
-
     const AppSettings second = startUp(s);
-    require(sameStartupTexts(second, first));
+    require(sameStartup(second, first));
 
     // The close writes the window's place and the main window's choices.
     AppSettings closing = second;
@@ -134,6 +114,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const AppSettings third = startUp(s);
     // The font colour is written as the number its text begins with.
     closing.WFontColor = std::to_string(leadingInt(closing.WFontColor));
-    require(sameStartupTexts(third, closing));
+    require(sameStartup(third, closing));
     return 0;
 }

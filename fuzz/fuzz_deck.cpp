@@ -74,9 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::string_view text = p.deck.pairStore->pairView(n - 1);
             require(text.size() < limit && text.size() <= p.deck.pairStore->slotSize());
             // A question line without an answer line takes the answer of the
-            // next question, whose text is lost, and the last slot stays
-            // empty (the loader's second pass; not fixed yet): empty slots
-            // are let through until it is.
+            // next question, whose question line is passed over, and the last
+            // slot stays empty: that is how decks have always been read.
             if (text.empty()) continue;
             require(text[0] == 'Q' || text[0] == 'q');
             require(text.find(kPairSeparator) != std::string_view::npos);

@@ -101,25 +101,10 @@ void requireValid(const Reading& r, int pairCount) {
     require(s.QFontName != "A" && s.AFontName != "A");
 }
 
-// A text cut at its length limit may end in blanks, which the next reading
-// drops (ProfileFile::readString cuts after trimming; not fixed yet): texts
-// are compared without trailing blanks until it is.
-void dropTrailingBlank(std::string& text) { text.erase(text.find_last_not_of(" \t") + 1); }
-
-bool sameSettings(DeckSettings a, DeckSettings b) {
-    for (DeckSettings* s : {&a, &b})
-        for (std::string* text : {&s->RangeName, &s->SelectedRangeString, &s->PrintResult, &s->PrintTestResult,
-                                  &s->QFontName, &s->AFontName, &s->GraphicsDIR, &s->SoundDIR, &s->CJDIR,
-                                  &s->AllQGraphic, &s->AllAGraphic})
-            dropTrailingBlank(*text);
-    return a == b;
-}
+bool sameSettings(const DeckSettings& a, const DeckSettings& b) { return a == b; }
 
 bool sameCategories(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-    std::string joinedA = joinSelectedCategories(a), joinedB = joinSelectedCategories(b);
-    dropTrailingBlank(joinedA);
-    dropTrailingBlank(joinedB);
-    return parseSelectedCategories(joinedA) == parseSelectedCategories(joinedB);
+    return parseSelectedCategories(joinSelectedCategories(a)) == parseSelectedCategories(joinSelectedCategories(b));
 }
 
 bool sameDerived(const DerivedSettings& a, const DerivedSettings& b) {

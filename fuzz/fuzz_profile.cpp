@@ -65,10 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(file.readString("Kardomat", "RangeName", "", 256) == "after");
 
     // Every line of the file that is no key is still there, in its order.
-    // Blank lines are left out: a line added with a lone CR end right in
-    // front of a blank line that ends in LF makes one CR LF of the two, and
-    // the blank line is gone when the file is read again (ProfileFile's
-    // insertLine; not fixed yet).
     const std::string written = file.text();
     std::vector<std::string_view> kept;
     for (const std::string_view line : linesOf(bytes)) {
@@ -80,10 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(keepsOrder(kept, now));
 
     require(file.flush() && !file.hasPendingWrites());
-    // A second byte-order mark is text of the first line while the first
-    // one is there, and is read past once the rewrite has dropped the
-    // first: what follows it changes meaning (not fixed yet).
-    if (written.compare(0, 3, "\xEF\xBB\xBF") == 0) return 0;
     ProfileFile reread(path);
     require(reread.text() == written);
     require(reread.readInt("Fuzz Section", "Written", -1) == int(size));

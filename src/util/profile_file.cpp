@@ -48,7 +48,9 @@ void ProfileFile::ensureLoaded() const {
     bool endingSeen = false;
     // A byte-order mark that a text editor put in front would hide the first
     // section: it is read past, and a rewrite leaves it out.
-    std::size_t start = b.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    // Marks put in front more than once are read past alike.
+    std::size_t start = 0;
+    while (b.compare(start, 3, "\xEF\xBB\xBF") == 0) start += 3;
     while (start < b.size()) {
         std::size_t end = start;
         while (end < b.size() && b[end] != '\n' && b[end] != '\r') ++end;
@@ -105,7 +107,9 @@ std::string ProfileFile::readString(std::string_view section, std::string_view k
                                     std::string_view defaultValue, std::size_t maxLength) const {
     const long at = findKey(section, key);
     const std::string_view value = at < 0 ? defaultValue : valueOf(lines_[std::size_t(at)].text);
-    return std::string(value.substr(0, maxLength));
+    // Cut, then trimmed again: a value cut after a blank must read the same
+    // once it has been written back.
+    return std::string(trimBlanks(value.substr(0, maxLength)));
 }
 
 int ProfileFile::readInt(std::string_view section, std::string_view key, int defaultValue) const {
@@ -118,7 +122,15 @@ int ProfileFile::readInt(std::string_view section, std::string_view key, int def
 void ProfileFile::insertLine(std::size_t at, std::string text) {
     // The line before gets a line end if it was the last line and had none.
     if (at > 0 && lines_[at - 1].ending.empty()) lines_[at - 1].ending = ending_;
-    lines_.insert(lines_.begin() + long(at), parse(std::move(text), ending_));
+    Line line = parse(std::move(text), ending_);
+    // In a file of mixed line ends, a lone CR followed by the LF of an empty
+    // line would read back as one CR LF, and the empty line would be gone.
+    const auto mergesWithNext = [](const Line& a, const Line& b) {
+        return a.ending == "\r" && b.text.empty() && b.ending == "\n";
+    };
+    if ((at < lines_.size() && mergesWithNext(line, lines_[at])) || (at > 0 && mergesWithNext(lines_[at - 1], line)))
+        line.ending = "\r\n";
+    lines_.insert(lines_.begin() + long(at), std::move(line));
 }
 
 static bool isRecordLine(const std::string& text) {

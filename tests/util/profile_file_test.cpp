@@ -293,3 +293,35 @@ TEST(AppProfile, MarksMissingIntegersWith30000AndWritesAbsoluteValues) {
     EXPECT_NE(text.find("AllowMulti=  1\r\n"), std::string::npos);
     EXPECT_NE(text.find("StartDIR=/home/me/decks/\r\n"), std::string::npos);
 }
+
+TEST(ProfileFile, ReadsTheSameAfterItsOwnRewrite) {
+    // What a rewrite leaves must read as it did before: a value cut after a
+    // blank, marks put in front twice, a lone CR before an empty LF line.
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string written;  // the file after RangeName=after is written into [Kardomat]
+    } cases[] = {
+        {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF[Kardomat]\r\nNoPriority=5\r\n",
+         "[Kardomat]\r\nNoPriority=5\r\nRangeName=after\r\n"},
+        {"lone CR before an empty LF line", "[Kardomat]\rOther\n\n[Next]\n",
+         "[Kardomat]\rOther\nRangeName=after\r\n\n[Next]\n"},
+        {"empty line added after a lone CR", "[Next]\rX=1\r\n",
+         "[Next]\rX=1\r\n\r[Kardomat]\rRangeName=after\r"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        ProfileFile f(dir.write("s.ini", c.text));
+        const std::string noPriority = f.readString("Kardomat", "NoPriority", "", 256);
+        f.writeString("Kardomat", "RangeName", "after");
+        ASSERT_TRUE(f.flush()) << c.name;
+        EXPECT_EQ(dir.read("s.ini"), c.written) << c.name;
+        ProfileFile again(dir.file("s.ini"));
+        EXPECT_EQ(again.text(), c.written) << c.name;
+        EXPECT_EQ(again.readString("Kardomat", "NoPriority", "", 256), noPriority) << c.name;
+    }
+
+    TempDir dir;
+    ProfileFile f(dir.write("s.ini", "[Kardomat]\r\nWFontName=  Some Long Name  \r\n"));
+    EXPECT_EQ(f.readString("Kardomat", "WFontName", "", 5), "Some");  // not "Some "
+}
