@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::string path = fuzz::scratchFolder() + "/fuzz.ini";
     std::string_view bytes = fuzz::asText(data, size);
     fuzz::writeFile(path, bytes);
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    while (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);  // read past, left out of a rewrite
 
     ProfileFile file(path);
     require(file.text() == bytes);
