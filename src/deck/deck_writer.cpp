@@ -194,10 +194,15 @@ bool claimDeckFiles(Deck& deck, const std::string& statsFolder, UserInterface& u
     if (deck.readOnly) {
         forceFolders(statsFolder);
         const bool separate = deck.recordsPath != deck.dataPath;
-        const std::string records = statsCopyPath(deck.recordsPath, statsFolder);
-        const std::string data = separate ? statsCopyPath(deck.dataPath, statsFolder) : records;
-        if (!makeStatsCopy(deck.recordsPath, records, ui)) return false;
-        if (separate && !makeStatsCopy(deck.dataPath, data, ui)) return false;
+        // A path that is a copy already (the records path kept over the
+        // editor's reopen) stays as it is.
+        const auto copyOf = [&statsFolder](const std::string& path) {
+            return folderOf(path) == joinPath(statsFolder, "") ? path : statsCopyPath(path, statsFolder);
+        };
+        const std::string records = copyOf(deck.recordsPath);
+        const std::string data = separate ? copyOf(deck.dataPath) : records;
+        if (records != deck.recordsPath && !makeStatsCopy(deck.recordsPath, records, ui)) return false;
+        if (separate && data != deck.dataPath && !makeStatsCopy(deck.dataPath, data, ui)) return false;
         deck.recordsPath = records;
         deck.dataPath = data;
     }

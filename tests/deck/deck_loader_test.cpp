@@ -353,6 +353,14 @@ TEST(LoadDeck, KeepsAStudentsRecordsApartFromTheDeckDataFileInKMStats) {
     EXPECT_EQ(d.dataPath, statsCopyPath(f.dir.file("DECK.KDD"), stats));
     EXPECT_EQ(d.recordsPath, statsCopyPath(f.dir.file("DECKAB12.KDD"), stats));
     EXPECT_EQ(d.records.record(1).pairId, 22222222);  // the student's own record
+
+    // The editor's reopen keeps the records path, which is a copy already.
+    const std::string records = d.recordsPath;
+    d.release();
+    d.dataPath = f.dir.file("DECK.KDD");
+    ASSERT_TRUE(claimDeckFiles(d, stats, f.ui));
+    EXPECT_EQ(d.recordsPath, records);
+    EXPECT_EQ(d.dataPath, statsCopyPath(f.dir.file("DECK.KDD"), stats));
 }
 
 TEST(LoadDeck, PackagedDecksCannotBeUnpackedYet) {
