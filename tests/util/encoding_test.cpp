@@ -21,6 +21,23 @@ TEST(Encoding, TellsValidUtf8) {
     for (const Case& c : cases) EXPECT_EQ(isValidUtf8(c.bytes), c.valid) << c.bytes;
 }
 
+TEST(Encoding, FindsAFaultAtAnyPlaceInLongText) {
+    // ASCII runs are checked several bytes at a time: a fault must be found
+    // wherever it falls, before, inside or after such a run.
+    for (std::size_t length = 0; length <= 40; ++length) {
+        for (std::size_t at = 0; at <= length; ++at) {
+            std::string text(length, 'a');
+            text.insert(at, "\xc3\xa9");  // valid wherever it stands
+            EXPECT_TRUE(isValidUtf8(text)) << length << " " << at;
+            for (const char* fault : {"\x80", "\xc3", "\xff", "\xe2\x82"}) {
+                std::string bad(length, 'a');
+                bad.insert(at, fault);
+                EXPECT_FALSE(isValidUtf8(bad)) << length << " " << at << " " << fault;
+            }
+        }
+    }
+}
+
 TEST(Encoding, ConvertsWindows1252) {
     EXPECT_EQ(windows1252ToUtf8("caf\xe9 \x80 \x93x\x94"), "caf\xc3\xa9 \xe2\x82\xac \xe2\x80\x9cx\xe2\x80\x9d");
     EXPECT_EQ(windows1252ToUtf8("\x81"), "\xc2\x81");
