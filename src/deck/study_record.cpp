@@ -136,10 +136,14 @@ void repairRecord(PairStudyRecord& record, int lastDayUsed, int today, const Clo
         record.incorrectToday = 0;
     }
     if (record.leitnerBox < 1) record.leitnerBox = 1;
-    const int now = nowTimeNumber(clock);
-    if (record.lastReviewTime == 0) record.lastReviewTime = now;
+    // The clock is read only for a record that lacks a time: reading it
+    // costs a local-time conversion, and a deck has thousands of records.
+    if (record.lastReviewTime == 0 || record.editTime == 0) {
+        const int now = nowTimeNumber(clock);
+        if (record.lastReviewTime == 0) record.lastReviewTime = now;
+        if (record.editTime == 0) record.editTime = now;
+    }
     if (record.editDate == 0) record.editDate = today;
-    if (record.editTime == 0) record.editTime = now;
     if (record.pairId == 0) record.pairId = randomPairId(shuffle);
 }
 
