@@ -39,11 +39,6 @@ void checkPcx(const QImage& image) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::startQt();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using fuzz::require;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -1,7 +1,7 @@
 #pragma once
 // The Qt fuzz targets run inside a QGuiApplication on the offscreen platform
 // (fonts and image plugins as in the program), made once in
-// LLVMFuzzerInitialize. Qt's warnings about damaged pictures are dropped:
+// LLVMFuzzerInitialize, defined here. Qt's warnings about damaged pictures are dropped:
 // there is one for nearly every input.
 
 #include <QGuiApplication>
@@ -20,3 +20,9 @@ inline void startQt() {
 }
 
 }  // namespace fuzz
+
+// Included by exactly one source file of each Qt target.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::startQt();
+    return 0;
+}

@@ -76,11 +76,6 @@ void checkDocument(const QTextDocument& document) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::startQt();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using fuzz::require;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));

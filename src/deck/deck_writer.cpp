@@ -169,16 +169,6 @@ bool makeStatsCopy(const std::string& path, const std::string& copy, UserInterfa
     return true;
 }
 
-// Why a file that is there may not be read, without reading it; None when it
-// may (or is missing).
-FileReadError probeFile(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return FileReadError::None;
-    if (!S_ISREG(st.st_mode)) return FileReadError::NotRegular;
-    if (std::size_t(st.st_size) > kMaxFileBytes) return FileReadError::TooLarge;
-    return ::access(path.c_str(), R_OK) == 0 ? FileReadError::None : FileReadError::Failed;
-}
-
 }  // namespace
 
 bool writeSettingsIntoDataFile(DeckSettings& settings, SettingsContext& ctx) {
@@ -232,15 +222,6 @@ bool claimDeckFiles(Deck& deck, const std::string& statsFolder, UserInterface& u
     }
     for (const std::string& path : {deck.dataPath, deck.recordsPath, deck.sourcePath, journal})
         removeLeftoverTemporaries(path);
-
-    for (const std::string& path : {deck.dataPath, deck.recordsPath}) {
-        const FileReadError error = probeFile(path);
-        if (error != FileReadError::None) {
-            reportUnreadableFile(ui, path, error);
-            deck.lock.release();
-            return false;
-        }
-    }
     return true;
 }
 

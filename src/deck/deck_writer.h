@@ -47,10 +47,9 @@ class UserInterface;
 /// - the records file is locked for the time the deck is open (Deck::lock); a
 ///   deck another program has open is not opened: "Deck In Use";
 /// - a close that was cut short after its journal reached the disk is
-///   completed, and temporary files left by writes cut short are removed;
-/// - a data or records file that exists must be a regular file that can be
-///   opened, of at most 64 MiB: otherwise "Error" tells why, and the deck is
-///   not opened (its records would be rewritten as if it had none).
+///   completed, and temporary files left by writes cut short are removed.
+/// A data or records file that cannot be read is not found here but by the
+/// reads that follow (prepareDataFile, the loader), which stop the opening.
 /// False, with the message shown and the lock given up, when the deck must
 /// not be opened.
 bool claimDeckFiles(Deck& deck, const std::string& statsFolder, UserInterface& ui);

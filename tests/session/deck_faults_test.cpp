@@ -15,10 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 namespace {
@@ -39,18 +37,6 @@ struct FaultPlan {
     ~FaultPlan() { setFileFaultHook(nullptr); }
 };
 
-std::vector<std::string> hiddenEntries(const std::string& folder) {
-    std::vector<std::string> names;
-    DIR* d = ::opendir(folder.c_str());
-    while (const dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        if (name != "." && name != ".." && name[0] == '.') names.push_back(name);
-    }
-    ::closedir(d);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 }  // namespace
 
 TEST(DeckFaults, AReadThatFailsWhileTheDeckOpensNeverCostsARecord) {
@@ -67,7 +53,9 @@ TEST(DeckFaults, AReadThatFailsWhileTheDeckOpensNeverCostsARecord) {
             FaultPlan plan([n](int i, FileOperation op) { return i == n && op != FileOperation::Write; },
                            [&data](const std::string& path) { return path == data; });
             opened = f.open(deck, FirstPair::FirstInDeck);
-            if (plan.count < n) ASSERT_TRUE(opened) << "nothing failed";
+            if (plan.count < n) {
+                ASSERT_TRUE(opened) << "nothing failed";
+            }
         }
         if (!opened) {
             EXPECT_EQ(f.ui.calls().back(),
@@ -117,7 +105,7 @@ TEST(DeckFaults, ACloseThatFailsAtAnyStepLeavesTheOldDeckOrTheNewOne) {
                                          " Could Not Be Written.  Its Previous Contents Have Been Kept.");
         }
         releaseDeck(f.program);
-        EXPECT_EQ(hiddenEntries(f.dir.path()), std::vector<std::string>{}) << n;
+        EXPECT_EQ(deckset::entriesStartingWith(f.dir.path(), "."), std::vector<std::string>{}) << n;
     }
     EXPECT_TRUE(done);
     EXPECT_GT(n, 20);
@@ -179,6 +167,7 @@ TEST(DeckFaults, TemporaryFilesOfACloseCutShortGoAtTheNextOpening) {
     f.dir.write(".DECK.KDS.Zz9Yy8", "half a source file");
     f.dir.write(".OTHER.KDS.a1B2c3", "another deck's");
     ASSERT_TRUE(f.open(deck, FirstPair::FirstInDeck));
-    EXPECT_EQ(hiddenEntries(f.dir.path()), (std::vector<std::string>{".DECK.KDD.lock", ".OTHER.KDS.a1B2c3"}));
+    EXPECT_EQ(deckset::entriesStartingWith(f.dir.path(), "."),
+              (std::vector<std::string>{".DECK.KDD.lock", ".OTHER.KDS.a1B2c3"}));
     EXPECT_EQ(deckset::stateOf(f.program), State::Old);
 }

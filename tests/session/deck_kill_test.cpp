@@ -17,7 +17,6 @@
 #include <random>
 #include <thread>
 
-#include <dirent.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,17 +63,6 @@ Round runChild(TestProgram& f, const std::string& deck, std::chrono::microsecond
     return round;
 }
 
-std::vector<std::string> hiddenEntries(const std::string& folder) {
-    std::vector<std::string> names;
-    DIR* d = ::opendir(folder.c_str());
-    while (const dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        if (name.rfind(".DECK.", 0) == 0) names.push_back(name);  // the deck's, not the settings file's
-    }
-    ::closedir(d);
-    return names;
-}
-
 }  // namespace
 
 TEST(DeckKill, AKilledCloseLeavesTheOldDeckOrTheNewOneWhole) {
@@ -105,7 +93,8 @@ TEST(DeckKill, AKilledCloseLeavesTheOldDeckOrTheNewOneWhole) {
         ASSERT_NE(state, deckset::State::Broken) << "round " << i << ", killed after " << delay.count() << " us";
         (state == deckset::State::New ? fresh : old) += 1;
         releaseDeck(f.program);
-        ASSERT_EQ(hiddenEntries(f.dir.path()), std::vector<std::string>{}) << "round " << i;
+        // The deck's temporaries; one of the settings file may stay behind.
+        ASSERT_EQ(deckset::entriesStartingWith(f.dir.path(), ".DECK."), std::vector<std::string>{}) << "round " << i;
     }
     std::printf("%d rounds within %ld us of a close: %d left the old deck, %d the new one\n", rounds, long(span),
                 old, fresh);

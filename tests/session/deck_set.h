@@ -18,7 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
+
+#include <dirent.h>
 
 namespace deckset {
 
@@ -90,6 +94,20 @@ inline State stateOf(const Program& p) {
         }
     }
     return isNew ? State::New : State::Old;
+}
+
+/// The names in `folder` that begin with `prefix` (hidden files with "."),
+/// sorted: lock, journal and temporary files.
+inline std::vector<std::string> entriesStartingWith(const std::string& folder, const std::string& prefix) {
+    std::vector<std::string> names;
+    DIR* d = ::opendir(folder.c_str());
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != ".." && name.rfind(prefix, 0) == 0) names.push_back(name);
+    }
+    ::closedir(d);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace deckset
