@@ -14,9 +14,8 @@ namespace {
 // Qt Multimedia picks its backend once, when the first media object is made,
 // from QT_MEDIA_BACKEND. The ffmpeg backend crashes on machines without a
 // sound device, so GStreamer is chosen unless the user asked for another.
-QMediaPlayer* makePlayer(QObject* parent) {
+void chooseBackend() {
     if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "gstreamer");
-    return new QMediaPlayer(parent);
 }
 
 // Extensions (upper case, without the dot) of the accepted types that hold
@@ -40,12 +39,10 @@ QToolButton* makeButton(QWidget* parent, QStyle::StandardPixmap icon, const QStr
 
 MediaPlayerBar::MediaPlayerBar(QWidget* parent)
     : QWidget(parent),
-      player_(makePlayer(this)),
-      audio_(new QAudioOutput(this)),
-      video_(new QVideoWidget(this)),
       play_(makeButton(this, QStyle::SP_MediaPlay, tr("Play"))),
       stop_(makeButton(this, QStyle::SP_MediaStop, tr("Stop"))),
       rewind_(makeButton(this, QStyle::SP_MediaSkipBackward, tr("Rewind"))) {
+    chooseBackend();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
@@ -54,15 +51,29 @@ MediaPlayerBar::MediaPlayerBar(QWidget* parent)
     row->addWidget(rewind_);
     row->addStretch();
 
+    connect(play_, &QToolButton::clicked, this, &MediaPlayerBar::play);
+    connect(stop_, &QToolButton::clicked, this, &MediaPlayerBar::stop);
+    connect(rewind_, &QToolButton::clicked, this, &MediaPlayerBar::rewind);
+}
+
+MediaPlayerBar::~MediaPlayerBar() {
+    if (!player_) return;
+    // The window may have taken the video widget into its own tree and deleted
+    // it already; the player must not hand frames to it while going down.
+    player_->stop();
+    player_->setVideoOutput(nullptr);
+}
+
+void MediaPlayerBar::makePlayer() {
+    if (player_) return;
+    player_ = new QMediaPlayer(this);
+    audio_ = new QAudioOutput(this);
+    video_ = new QVideoWidget(this);
     // The window moves the video widget into its picture pane while a video
     // plays; until then it stays hidden here.
     video_->hide();
     player_->setAudioOutput(audio_);
     player_->setVideoOutput(video_);
-
-    connect(play_, &QToolButton::clicked, this, &MediaPlayerBar::play);
-    connect(stop_, &QToolButton::clicked, this, &MediaPlayerBar::stop);
-    connect(rewind_, &QToolButton::clicked, this, &MediaPlayerBar::rewind);
 
     connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
         if (error != QMediaPlayer::NoError) fail();
@@ -87,14 +98,8 @@ MediaPlayerBar::MediaPlayerBar(QWidget* parent)
     });
 }
 
-MediaPlayerBar::~MediaPlayerBar() {
-    // The window may have taken the video widget into its own tree and deleted
-    // it already; the player must not hand frames to it while going down.
-    player_->stop();
-    player_->setVideoOutput(nullptr);
-}
-
 void MediaPlayerBar::load(const QString& path, bool autoPlay) {
+    makePlayer();
     player_->stop();
     failedReported_ = false;
     source_ = path;
@@ -110,8 +115,10 @@ void MediaPlayerBar::load(const QString& path, bool autoPlay) {
 }
 
 void MediaPlayerBar::close() {
-    player_->stop();
-    player_->setSource(QUrl());
+    if (player_) {
+        player_->stop();
+        player_->setSource(QUrl());
+    }
     source_.clear();
     failedReported_ = false;
     for (QToolButton* button : {play_, stop_, rewind_}) button->setEnabled(false);
@@ -123,7 +130,7 @@ void MediaPlayerBar::play() {
 }
 
 void MediaPlayerBar::stop() {
-    if (source_.isEmpty()) return;
+    if (source_.isEmpty() || !player_) return;
     player_->stop();
 }
 
@@ -133,7 +140,7 @@ void MediaPlayerBar::rewind() {
 }
 
 bool MediaPlayerBar::isPlaying() const {
-    return player_->playbackState() == QMediaPlayer::PlayingState;
+    return player_ && player_->playbackState() == QMediaPlayer::PlayingState;
 }
 
 bool MediaPlayerBar::isVideo() const {
@@ -145,7 +152,7 @@ void MediaPlayerBar::fail() {
     // invalid-media status, or two errors): the window hears of it once.
     if (failedReported_ || source_.isEmpty()) return;
     failedReported_ = true;
-    player_->stop();
+    if (player_) player_->stop();
     for (QToolButton* button : {play_, stop_, rewind_}) button->setEnabled(false);
     emit openFailed(source_);
 }

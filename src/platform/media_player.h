@@ -4,9 +4,13 @@
 // Multimedia player with its audio output and a video widget that the window
 // places in its picture pane while a video plays.
 //
+// The player, its audio output and the video widget are made by the first
+// load: a deck without sound or video never starts the media stack, which
+// costs more time and memory at start-up than all the rest of the program.
+//
 // Qt Multimedia runs on its GStreamer backend here: Qt picks its backend when
 // the first media object is made, and the bar's constructor sets
-// QT_MEDIA_BACKEND=gstreamer then unless the variable is set already, so the
+// QT_MEDIA_BACKEND=gstreamer unless the variable is set already, so the
 // first media object of the program must be made by a bar. Without a sound device
 // playback still runs and ends; errors arrive asynchronously (possibly twice),
 // and a missing video decoder gives no error at all. The player reports each
@@ -44,11 +48,13 @@ public:
     /// MPEG, MPG, QT, ASF): the window shows videoWidget() in its picture pane.
     bool isVideo() const;
     /// The widget videos are shown in; owned by this bar, placed by the window.
+    /// Null until the first load.
     QVideoWidget* videoWidget() const { return video_; }
 
     QToolButton* playButton() const { return play_; }
     QToolButton* stopButton() const { return stop_; }
     QToolButton* rewindButton() const { return rewind_; }
+    /// Null until the first load.
     QMediaPlayer* player() const { return player_; }
 
 signals:
@@ -61,11 +67,12 @@ signals:
     void finished();
 
 private:
+    void makePlayer();
     void fail();
 
-    QMediaPlayer* player_;
-    QAudioOutput* audio_;
-    QVideoWidget* video_;
+    QMediaPlayer* player_ = nullptr;
+    QAudioOutput* audio_ = nullptr;
+    QVideoWidget* video_ = nullptr;
     QToolButton* play_;
     QToolButton* stop_;
     QToolButton* rewind_;

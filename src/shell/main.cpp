@@ -1,5 +1,6 @@
 #include "platform/qt_user_interface.h"
 #include "platform/single_instance.h"
+#include "platform/startup_trace.h"
 #include "session/command_line.h"
 #include "settings/app_settings_file.h"
 #include "shell/main_window.h"
@@ -37,7 +38,11 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool traceStartup = startup_trace::begin();
     KardomatApplication app(argc, argv);
+    if (traceStartup)
+        new startup_trace::FirstPaintWatch([](QObject* o) { return o->inherits("QuestionWindow"); },
+                                           "first_question_window");
     QApplication::setApplicationName(QString::fromUtf8(kProgramName));
     QApplication::setApplicationVersion(QString::fromUtf8(kProgramVersion));
     std::vector<std::string> params;

@@ -14,15 +14,18 @@
 
 #include "support/test_program.h"
 
+#include <QAudioOutput>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMediaPlayer>
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
+#include <QVideoWidget>
 #include <QToolButton>
 #include <QtTest>
 
@@ -424,6 +427,24 @@ private slots:
         s.go(2);
         QCOMPARE(s.q().pane()->paneLayout(), PaneLayout::TextOnly);
         QVERIFY(!s.q().pane()->page()->isVisible());
+    }
+
+    // The media stack is started by the first sound or video a pair needs,
+    // never by opening a deck or asking its pairs.
+    void aDeckWithoutSoundOrVideoMakesNoMediaObject() {
+        Study s;
+        s.openMixed();
+        s.click(s.q().displayAnswerButton());
+        s.click(s.a().button("correctButton"));
+        QVERIFY(s.q().isVisible());
+        for (QWidget* window : {static_cast<QWidget*>(&s.q()), static_cast<QWidget*>(&s.a())}) {
+            QVERIFY(window->findChildren<QMediaPlayer*>().isEmpty());
+            QVERIFY(window->findChildren<QAudioOutput*>().isEmpty());
+            QVERIFY(window->findChildren<QVideoWidget*>().isEmpty());
+        }
+        QCOMPARE(s.q().player()->player(), nullptr);
+        QCOMPARE(s.a().player()->player(), nullptr);
+        QVERIFY(s.main->findChildren<QMediaPlayer*>().isEmpty());
     }
 
     void missingAndIncompatiblePicturesAreReported() {
