@@ -18,6 +18,30 @@ void chooseBackend() {
     if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "gstreamer");
 }
 
+// GStreamer's Vulkan plugin brings a device provider, and Qt's GStreamer
+// backend starts a monitor over every device provider when the first media
+// object is made. That loads every Vulkan driver of the machine (without a
+// graphics card a software one that pulls in a 44 MB compiler library),
+// though nothing here draws with Vulkan: sounds draw nothing and videos are
+// drawn through OpenGL. The drivers stay hidden from the Vulkan loader while
+// the backend starts, unless the user chose them himself; the variable is
+// gone again before anything else (a program a note starts) can inherit it.
+class VulkanDriversHidden {
+public:
+    VulkanDriversHidden()
+        : hidden_(!qEnvironmentVariableIsSet("VK_DRIVER_FILES") && !qEnvironmentVariableIsSet("VK_ICD_FILENAMES")) {
+        if (hidden_) qputenv("VK_DRIVER_FILES", "/dev/null");
+    }
+    ~VulkanDriversHidden() {
+        if (hidden_) qunsetenv("VK_DRIVER_FILES");
+    }
+    VulkanDriversHidden(const VulkanDriversHidden&) = delete;
+    VulkanDriversHidden& operator=(const VulkanDriversHidden&) = delete;
+
+private:
+    bool hidden_;
+};
+
 // Extensions (upper case, without the dot) of the accepted types that hold
 // pictures; the others are sound only.
 bool hasVideoExtension(const QString& path) {
@@ -64,16 +88,26 @@ MediaPlayerBar::~MediaPlayerBar() {
     player_->setVideoOutput(nullptr);
 }
 
+QVideoWidget* MediaPlayerBar::videoWidget() {
+    if (!video_) {
+        makePlayer();
+        video_ = new QVideoWidget(this);
+        // The window moves the video widget into its picture pane while a
+        // video plays; until then it stays hidden here.
+        video_->hide();
+        player_->setVideoOutput(video_);
+    }
+    return video_;
+}
+
 void MediaPlayerBar::makePlayer() {
     if (player_) return;
-    player_ = new QMediaPlayer(this);
-    audio_ = new QAudioOutput(this);
-    video_ = new QVideoWidget(this);
-    // The window moves the video widget into its picture pane while a video
-    // plays; until then it stays hidden here.
-    video_->hide();
+    {
+        const VulkanDriversHidden hidden;
+        player_ = new QMediaPlayer(this);
+        audio_ = new QAudioOutput(this);
+    }
     player_->setAudioOutput(audio_);
-    player_->setVideoOutput(video_);
 
     connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
         if (error != QMediaPlayer::NoError) fail();
@@ -100,6 +134,9 @@ void MediaPlayerBar::makePlayer() {
 
 void MediaPlayerBar::load(const QString& path, bool autoPlay) {
     makePlayer();
+    // A video needs its widget before it starts; a sound never makes one
+    // (the widget draws through OpenGL, which a sound has no need to load).
+    if (hasVideoExtension(path)) videoWidget();
     player_->stop();
     failedReported_ = false;
     source_ = path;

@@ -4,9 +4,10 @@
 // Multimedia player with its audio output and a video widget that the window
 // places in its picture pane while a video plays.
 //
-// The player, its audio output and the video widget are made by the first
-// load: a deck without sound or video never starts the media stack, which
-// costs more time and memory at start-up than all the rest of the program.
+// The player and its audio output are made by the first load, and the video
+// widget by the first video: a deck without sound or video never starts the
+// media stack, which costs more time and memory than all the rest of the
+// program, and a sound never loads OpenGL for a widget it does not need.
 //
 // Qt Multimedia runs on its GStreamer backend here: Qt picks its backend when
 // the first media object is made, and the bar's constructor sets
@@ -48,8 +49,9 @@ public:
     /// MPEG, MPG, QT, ASF): the window shows videoWidget() in its picture pane.
     bool isVideo() const;
     /// The widget videos are shown in; owned by this bar, placed by the window.
-    /// Null until the first load.
-    QVideoWidget* videoWidget() const { return video_; }
+    /// Made (with the player) by the first call or the first video loaded, so
+    /// ask for it only to show a video.
+    QVideoWidget* videoWidget();
 
     QToolButton* playButton() const { return play_; }
     QToolButton* stopButton() const { return stop_; }

@@ -107,7 +107,7 @@ void StudyWindows::showSideFiles(StudyPane& pane, MediaPlayerBar& player, const 
 
     // Sound or video: the side's own, else the deck-named sound file of the pair.
     player.close();
-    pane.setVideo(player.videoWidget(), false);
+    pane.setVideo(nullptr, false);
     std::string media;
     if (s.NoPriority != StudyMode::FastTimed) {
         if (!side.mediaPath.empty()) {
@@ -119,7 +119,7 @@ void StudyWindows::showSideFiles(StudyPane& pane, MediaPlayerBar& player, const 
     }
     if (!media.empty()) {
         player.load(QString::fromStdString(media), s.AutoPlayAudio == 1);
-        pane.setVideo(player.videoWidget(), player.isVideo());
+        if (player.isVideo()) pane.setVideo(player.videoWidget(), true);
     }
     const bool shownText = !side.text.empty();
     // A sound alone needs no picture pane; a video plays in it.

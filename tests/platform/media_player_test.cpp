@@ -103,6 +103,28 @@ private slots:
         QCOMPARE(qgetenv("QT_MEDIA_BACKEND"), backendAsked_.isEmpty() ? QByteArray("gstreamer") : backendAsked_);
     }
 
+    // The Vulkan drivers are hidden only while the media backend starts: a
+    // program started later (a note can start one) inherits the environment
+    // as the user left it.
+    void theEnvironmentStaysAsTheUserLeftIt() {
+        const QByteArray before = qgetenv("VK_DRIVER_FILES");
+        for (const QByteArray& asked : {QByteArray(), QByteArray("/tmp/chosen.json")}) {
+            if (asked.isEmpty())
+                qunsetenv("VK_DRIVER_FILES");
+            else
+                qputenv("VK_DRIVER_FILES", asked);
+            MediaPlayerBar bar;
+            bar.load(shortWav_, false);
+            QVERIFY(bar.player() != nullptr);
+            QCOMPARE(qEnvironmentVariableIsSet("VK_DRIVER_FILES"), !asked.isEmpty());
+            QCOMPARE(qgetenv("VK_DRIVER_FILES"), asked);
+        }
+        if (before.isEmpty())
+            qunsetenv("VK_DRIVER_FILES");
+        else
+            qputenv("VK_DRIVER_FILES", before);
+    }
+
     void buttonsAreDisabledUntilSomethingIsLoaded() {
         MediaPlayerBar bar;
         QVERIFY(buttonsDisabled(bar));
