@@ -74,6 +74,9 @@ std::optional<Figures> startOnce(char** command) {
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     ::close(out[0]);
+    // The display server is still tidying up after the ended program: the
+    // next start would wait for it.
+    ::usleep(500000);
     if (!figures) std::fprintf(stderr, "no start-up figures from %s; it printed:\n%s\n", command[0], text.c_str());
     return figures;
 }

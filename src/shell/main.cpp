@@ -1,3 +1,4 @@
+#include "platform/program_style.h"
 #include "platform/qt_user_interface.h"
 #include "platform/single_instance.h"
 #include "platform/startup_trace.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     if (traceStartup)
         new startup_trace::FirstPaintWatch([](QObject* o) { return o->inherits("QuestionWindow"); },
                                            "first_question_window");
+    QApplication::setStyle(new ProgramStyle);
     QApplication::setApplicationName(QString::fromUtf8(kProgramName));
     QApplication::setApplicationVersion(QString::fromUtf8(kProgramVersion));
     std::vector<std::string> params;

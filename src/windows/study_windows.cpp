@@ -25,12 +25,24 @@ StudyWindows::StudyWindows(Program& program, QObject* parent)
     : QObject(parent), mediaDownloadPage(kMediaPlayerDownloadPage), p_(program), session_(program) {
     question_ = std::make_unique<QuestionWindow>(*this);
     answer_ = std::make_unique<AnswerWindow>(*this);
-    pictureZoom_ = std::make_unique<PictureZoom>();
-    pageZoom_ = std::make_unique<PageZoom>();
-    myAnswerDialog_ = std::make_unique<MyAnswerDialog>();
 }
 
 StudyWindows::~StudyWindows() = default;
+
+PictureZoom* StudyWindows::pictureZoom() {
+    if (!pictureZoom_) pictureZoom_ = std::make_unique<PictureZoom>();
+    return pictureZoom_.get();
+}
+
+PageZoom* StudyWindows::pageZoom() {
+    if (!pageZoom_) pageZoom_ = std::make_unique<PageZoom>();
+    return pageZoom_.get();
+}
+
+MyAnswerDialog* StudyWindows::myAnswerDialog() {
+    if (!myAnswerDialog_) myAnswerDialog_ = std::make_unique<MyAnswerDialog>();
+    return myAnswerDialog_.get();
+}
 
 void StudyWindows::showQuestion() {
     if (!p_.shell.deckOpen) return;
@@ -45,8 +57,8 @@ void StudyWindows::showAnswer() {
 void StudyWindows::hideAll() {
     answer_->dismiss();
     question_->dismiss();
-    pictureZoom_->hide();
-    pageZoom_->hide();
+    if (pictureZoom_) pictureZoom_->hide();
+    if (pageZoom_) pageZoom_->hide();
 }
 
 void StudyWindows::setAnswer(const AnswerReport& report, bool displayedOnly) {
@@ -129,10 +141,10 @@ void StudyWindows::showSideFiles(StudyPane& pane, MediaPlayerBar& player, const 
 
 void StudyWindows::connectViews(StudyPane& pane, MediaPlayerBar& player, bool answerSide) {
     connect(&pane, &StudyPane::pictureClicked, this,
-            [this, &pane] { pictureZoom_->showPicture(pane.picture()->picture()); });
+            [this, &pane] { pictureZoom()->showPicture(pane.picture()->picture()); });
     connect(&pane, &StudyPane::pageClicked, this, [this, &pane, answerSide] {
         const DeckSettings& s = p_.settings;
-        pageZoom_->showPage(pane.pagePath(), deckColour(answerSide ? s.ACurBkGndColor : s.QCurBkGndColor),
+        pageZoom()->showPage(pane.pagePath(), deckColour(answerSide ? s.ACurBkGndColor : s.QCurBkGndColor),
                            s.EnableRTFLinks == 1);
     });
     connect(&player, &MediaPlayerBar::openFailed, this, [this](const QString& path) {

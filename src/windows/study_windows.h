@@ -38,9 +38,10 @@ public:
     StudySession& session() { return session_; }
     QuestionWindow* question() const { return question_.get(); }
     AnswerWindow* answer() const { return answer_.get(); }
-    PictureZoom* pictureZoom() const { return pictureZoom_.get(); }
-    PageZoom* pageZoom() const { return pageZoom_.get(); }
-    MyAnswerDialog* myAnswerDialog() const { return myAnswerDialog_.get(); }
+    // The zoom views and the My Answer box are made when first needed.
+    PictureZoom* pictureZoom();
+    PageZoom* pageZoom();
+    MyAnswerDialog* myAnswerDialog();
 
     /// Shows the question window on the current pair (rebuilt for it).
     void showQuestion();
