@@ -151,7 +151,10 @@ bool SkinData::useSkin(const QString& folder, const QString& name) {
 
 bool SkinData::activate() {
     if (!loaded_) return false;
-    qApp->setStyleSheet(skinStyleSheet(skin_));
+    // Setting the sheet the application has already would restyle every
+    // widget for nothing.
+    const QString sheet = skinStyleSheet(skin_);
+    if (qApp->styleSheet() != sheet) qApp->setStyleSheet(sheet);
     active_ = true;
     return true;
 }

@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
     // Answers copies started later; it lives until the window has closed and
     // written the deck, which a copy that asked this one to close waits for.
     SingleCopyServer server(serverName);
+    MainWindow::applySkinEarly(program);
     MainWindow window(&program);
     ui.setParentWidget(&window);
     server.isStudying = [&window] { return window.isStudying(); };

@@ -157,6 +157,13 @@ void MainWindow::deckMenusChanged() {
     menus_->apply(menuFacts(p_ && p_->deck.pairStore));
 }
 
+void MainWindow::applySkinEarly(const Program& program) {
+    const QString name = QString::fromStdString(program.app.MainSkin);
+    if (name == kNoSkin) return;
+    SkinData skin;
+    skin.useSkin(skinFolder(QString::fromStdString(program.folders.programDir)), name);
+}
+
 void MainWindow::applyStartupSettings() {
     if (!p_) return;
     const AppSettings& app = p_->app;

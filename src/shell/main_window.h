@@ -31,6 +31,10 @@ class StudyWindows;
 class MainWindow : public QMainWindow, public ShellView {
     Q_OBJECT
 public:
+    /// Puts the skin the settings name on the application before any window
+    /// exists: each widget is then styled once when made, not once more when
+    /// applyStartupSettings() sets the same skin.
+    static void applySkinEarly(const Program& program);
     /// Without a program the window only shows its title, menus and buttons.
     explicit MainWindow(Program* program = nullptr, QWidget* parent = nullptr);
     ~MainWindow() override;

@@ -30,6 +30,20 @@ const QByteArray kSound =
     "Highlight=#FF8000\r\n"
     "MainBackground=#aabbcc\r\n";
 
+// Counts the events of one type that reach the objects it watches.
+class EventCounter : public QObject {
+public:
+    EventCounter(QEvent::Type type, int& count) : type_(type), count_(count) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == type_) ++count_;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    int& count_;
+};
+
 void write(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -141,6 +155,28 @@ private slots:
         QVERIFY(!skins.isActive());
         QVERIFY(qApp->styleSheet().isEmpty());
         QCOMPARE(skins.skinName(), QStringLiteral("None"));
+    }
+
+    // The skin set before the windows exist is set again when the main window
+    // starts: the same sheet restyles nothing; another one restyles.
+    void settingTheSameSkinAgainRestylesNothing() {
+        QTemporaryDir dir;
+        write(dir.filePath(QStringLiteral("Test.skn")), kSound);
+        write(dir.filePath(QStringLiteral("Other.skn")), QByteArray(kSound).replace("#102030", "#302010"));
+        SkinData early;
+        QVERIFY(early.useSkin(dir.path(), QStringLiteral("Test")));
+        QPushButton button(QStringLiteral("Face"));
+        button.ensurePolished();
+        int restyled = 0;
+        EventCounter counter(QEvent::StyleChange, restyled);
+        button.installEventFilter(&counter);
+        SkinData skins;
+        QVERIFY(skins.useSkin(dir.path(), QStringLiteral("Test")));
+        QVERIFY(skins.isActive());
+        QCOMPARE(skins.faceColor(), QColor(0xAA, 0xBB, 0xCC));
+        QCOMPARE(restyled, 0);
+        QVERIFY(skins.useSkin(dir.path(), QStringLiteral("Other")));
+        QVERIFY(restyled > 0);
     }
 
     void aSkinThatFailsLeavesThePlainStyle() {
