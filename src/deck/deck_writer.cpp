@@ -49,11 +49,10 @@ std::vector<std::string> conversionBlock(const DeckSettings& s) {
 // The study-record lines of a records file: from the first line that begins
 // "?&A" to the end, as they stand.
 std::vector<std::string> recordLinesOf(const ProfileFile& file) {
-    const std::string text = file.text();
     std::vector<std::string> lines;
-    SourceLineReader reader(text, text.size());
     bool found = false;
-    for (std::string_view line; reader.next(line);) {
+    for (std::size_t i = 0; i < file.lineCount(); ++i) {
+        const std::string_view line = file.line(i);
         found = found || (line.size() >= 3 && line[1] == '&' && line[2] == 'A');
         if (found) lines.emplace_back(line);
     }

@@ -422,3 +422,62 @@ TEST(ProfileFile, KeepsItsTextThroughManyWritesOfOneKey) {
     EXPECT_EQ(f.readString("Kardomat", "B", "", 256), "keep");
     EXPECT_EQ(f.text(), "[Kardomat]\r\n; note\r\nA=4999 value\r\nB=  keep  \r\nC=5000 value\r\n");
 }
+
+TEST(ProfileFile, ItsLinesAreThoseOfItsText) {
+    // Random bytes, rich in line ends: the text is the file's bytes less the
+    // marks in front, and the lines are that text cut at CR LF, LF or CR.
+    std::mt19937 rng(7);
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = rng() % 4 == 0 ? "\xEF\xBB\xBF" : "";
+        const char special[] = "\r\n\r\n[]= ;Q&A\xEF";
+        for (std::size_t n = rng() % 300; n > 0; --n)
+            bytes += rng() % 2 ? special[rng() % (sizeof special - 1)] : char('a' + rng() % 26);
+        TempDir dir;
+        const ProfileFile f(dir.write("r.ini", bytes));
+        std::string text = bytes;
+        while (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+        ASSERT_EQ(f.text(), text) << "round " << round;
+
+        std::vector<std::string> want;
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = std::min(text.find('\r', start), text.find('\n', start));
+            want.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            if (end == std::string::npos) break;
+            start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        }
+        std::vector<std::string> got;
+        for (std::size_t i = 0; i < f.lineCount(); ++i) got.emplace_back(f.line(i));
+        EXPECT_EQ(got, want) << "round " << round;
+    }
+}
+
+TEST(ProfileFile, EmptyingKeepsTheLineEndOfTheFile) {
+    // A file emptied before anything was read from it: new lines end as its
+    // first line end did.
+    const std::pair<std::string, std::string> cases[] = {
+        {"[Kardomat]\nA=1\r\n", "[Kardomat]\nB=2\n"},
+        {"\xEF\xBB\xBFX\rY\n", "[Kardomat]\rB=2\r"},
+        {"A=1\r\r\n", "[Kardomat]\rB=2\r"},
+        {"\r\nA=1\n", "[Kardomat]\r\nB=2\r\n"},
+        {"no line end", "[Kardomat]\r\nB=2\r\n"},
+        {"", "[Kardomat]\r\nB=2\r\n"},
+    };
+    for (const auto& [bytes, want] : cases) {
+        TempDir dir;
+        ProfileFile f(dir.write("deck.KDD", bytes));
+        f.clear();
+        f.writeInt("Kardomat", "B", 2);
+        EXPECT_FALSE(f.hasKey("Kardomat", "A"));
+        ASSERT_TRUE(f.flush());
+        EXPECT_EQ(dir.read("deck.KDD"), want) << bytes;
+    }
+    // One that cannot be read stays as it is, emptied or not.
+    TempDir dir;
+    const std::string folder = dir.file("records.KDD");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    ProfileFile f(folder);
+    f.clear();
+    EXPECT_TRUE(f.unreadable());
+    f.writeInt("Kardomat", "B", 2);
+    EXPECT_FALSE(f.flush());
+}
