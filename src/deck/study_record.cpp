@@ -24,16 +24,23 @@ constexpr int kZeroPaddedFields = PairId;
 // or AnsweredWrong.
 constexpr int kPassMark = 4;
 
-int largestOfWidth(int width) {
+constexpr int largestOfWidth(int width) {
     int largest = 1;
     for (int i = 0; i < width; ++i) largest *= 10;
     return largest - 1;
 }
 
+// Appends `value`, held to 0..the largest number of `width` digits,
+// right-aligned in `width` columns filled with `pad`. The digits are written
+// in place: this runs for every field of every pair at every close.
 void appendField(std::string& out, int value, int width, char pad) {
-    const std::string digits = std::to_string(std::clamp(value, 0, largestOfWidth(width)));
-    out.append(std::size_t(width) - digits.size(), pad);
-    out += digits;
+    auto digits = unsigned(std::clamp(value, 0, largestOfWidth(width)));
+    std::size_t at = out.size() + std::size_t(width);
+    out.append(std::size_t(width), pad);
+    do {
+        out[--at] = char('0' + digits % 10);
+        digits /= 10;
+    } while (digits != 0);
 }
 
 // A field's text as a number: 0 unless it is all digits (no sign) and fits an int.
@@ -64,6 +71,23 @@ int columnValue(std::string_view column) {
     return value;
 }
 
+static_assert([] {
+    std::size_t sum = 0;
+    for (const int width : kWidths) sum += std::size_t(width);
+    return sum;
+}() == kRecordFieldsWidth);
+
+// What each character of a record column counts as: a digit its value, a
+// space 0; any other character is marked with kNotADigit.
+constexpr unsigned kNotADigit = 0x80;
+constexpr std::array<unsigned char, 256> kColumnDigits = [] {
+    std::array<unsigned char, 256> digits{};
+    digits.fill(kNotADigit);
+    digits[' '] = 0;
+    for (int d = 0; d <= 9; ++d) digits[std::size_t('0' + d)] = static_cast<unsigned char>(d);
+    return digits;
+}();
+
 }  // namespace
 
 std::string formatRecordLine(int pairNumber, const PairStudyRecord& record, RecordPadding padding) {
@@ -78,7 +102,9 @@ std::string formatRecordLine(int pairNumber, const PairStudyRecord& record, Reco
         record.incorrectToday, record.incorrectTotal, record.daysCredited, category, list,
         record.lastReviewTime, record.editDate, record.editTime, record.pairId, 0};
 
-    std::string line = "Q&A" + std::to_string(pairNumber) + "=";
+    std::string line;
+    line.reserve(16 + kRecordFieldsWidth);  // "Q&A", the number, "=" and the columns
+    line.append("Q&A").append(std::to_string(pairNumber)).push_back('=');
     for (int f = 0; f < FieldCount; ++f) {
         const bool zeros = padding == RecordPadding::ZerosInFront && f < kZeroPaddedFields;
         appendField(line, values[std::size_t(f)], kWidths[std::size_t(f)], zeros ? '0' : ' ');
@@ -94,11 +120,32 @@ PairStudyRecord readRecordLine(std::string_view line, bool restorePassState) {
     const std::string_view fields = eq == std::string_view::npos ? std::string_view() : text.substr(eq + 1);
 
     std::array<int, FieldCount> values{};
-    std::size_t column = 0;
-    for (int f = 0; f < FieldCount; ++f) {
-        const std::size_t width = std::size_t(kWidths[std::size_t(f)]);
-        if (column < fields.size()) values[std::size_t(f)] = columnValue(fields.substr(column, width));
-        column += width;
+    // The usual line has all its columns, each a digit or a space: its fields
+    // are read in one pass, and only a line that is not is read again field
+    // by field.
+    bool readable = fields.size() >= kRecordFieldsWidth;
+    if (readable) {
+        const auto* c = reinterpret_cast<const unsigned char*>(fields.data());
+        unsigned marks = 0;
+        for (int f = 0; f < FieldCount; ++f) {
+            unsigned value = 0;  // a sum with marked characters is thrown away
+            for (int i = 0; i < kWidths[std::size_t(f)]; ++i) {
+                const unsigned digit = kColumnDigits[*c++];
+                marks |= digit;
+                value = value * 10 + digit;
+            }
+            values[std::size_t(f)] = int(value);
+        }
+        readable = (marks & kNotADigit) == 0;
+    }
+    if (!readable) {
+        values = {};
+        std::size_t column = 0;
+        for (int f = 0; f < FieldCount; ++f) {
+            const std::size_t width = std::size_t(kWidths[std::size_t(f)]);
+            if (column < fields.size()) values[std::size_t(f)] = columnValue(fields.substr(column, width));
+            column += width;
+        }
     }
 
     PairStudyRecord r;
