@@ -8,6 +8,7 @@
 #include <limits>
 #include <array>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -24,23 +25,25 @@ constexpr int kZeroPaddedFields = PairId;
 // or AnsweredWrong.
 constexpr int kPassMark = 4;
 
-constexpr int largestOfWidth(int width) {
-    int largest = 1;
-    for (int i = 0; i < width; ++i) largest *= 10;
-    return largest - 1;
-}
+// The largest number of each width of a field (1..8 digits).
+constexpr std::array<int, 9> kLargestOfWidth = {0, 9, 99, 999, 9999, 99999, 999999, 9999999, 99999999};
 
-// Appends `value`, held to 0..the largest number of `width` digits,
-// right-aligned in `width` columns filled with `pad`. The digits are written
-// in place: this runs for every field of every pair at every close.
-void appendField(std::string& out, int value, int width, char pad) {
+int largestOfWidth(int width) { return kLargestOfWidth[std::size_t(width)]; }
+
+// Writes `value`, held to 0..the largest number of `width` digits,
+// right-aligned in the `width` columns at `out` filled with `pad`; returns the
+// end of the columns. Written in a plain buffer: this runs for every field of
+// every pair at every close.
+char* putField(char* out, int value, int width, char pad) {
     auto digits = unsigned(std::clamp(value, 0, largestOfWidth(width)));
-    std::size_t at = out.size() + std::size_t(width);
-    out.append(std::size_t(width), pad);
+    char* const end = out + width;
+    char* at = end;
     do {
-        out[--at] = char('0' + digits % 10);
+        *--at = char('0' + digits % 10);
         digits /= 10;
     } while (digits != 0);
+    while (at != out) *--at = pad;
+    return end;
 }
 
 // A field's text as a number: 0 unless it is all digits (no sign) and fits an int.
@@ -102,14 +105,16 @@ std::string formatRecordLine(int pairNumber, const PairStudyRecord& record, Reco
         record.incorrectToday, record.incorrectTotal, record.daysCredited, category, list,
         record.lastReviewTime, record.editDate, record.editTime, record.pairId, 0};
 
-    std::string line;
-    line.reserve(16 + kRecordFieldsWidth);  // "Q&A", the number, "=" and the columns
-    line.append("Q&A").append(std::to_string(pairNumber)).push_back('=');
+    // "Q&A", the number (an int has at most 11 characters), "=", the columns.
+    char line[3 + 11 + 1 + kRecordFieldsWidth];
+    std::memcpy(line, "Q&A", 3);
+    char* out = std::to_chars(line + 3, line + 14, pairNumber).ptr;
+    *out++ = '=';
     for (int f = 0; f < FieldCount; ++f) {
         const bool zeros = padding == RecordPadding::ZerosInFront && f < kZeroPaddedFields;
-        appendField(line, values[std::size_t(f)], kWidths[std::size_t(f)], zeros ? '0' : ' ');
+        out = putField(out, values[std::size_t(f)], kWidths[std::size_t(f)], zeros ? '0' : ' ');
     }
-    return line;
+    return std::string(line, out);
 }
 
 PairStudyRecord readRecordLine(std::string_view line, bool restorePassState) {

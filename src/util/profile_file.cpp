@@ -75,14 +75,14 @@ ProfileFile::Line ProfileFile::parse(Span text, Ending ending) const {
 }
 
 void ProfileFile::ensureLoaded() const {
-    if (!loaded_) load(true);
-}
-
-void ProfileFile::load(bool findLines) const {
+    if (loaded_) return;
     loaded_ = true;
     lines_.clear();
     buffer_.clear();
     unused_ = 0;
+    parsed_ = fileEnd_ = 0;
+    nextLf_ = nextCr_ = 0;
+    endingSeen_ = false;
     readError_ = FileReadError::None;
     FileReadResult read = readFile(path_);
     if (!read.ok()) {
@@ -90,48 +90,57 @@ void ProfileFile::load(bool findLines) const {
         return;
     }
     // The lines are parts of the file's bytes, which stay as they were read.
+    // They are found as they are asked for: a key near the top (the opening
+    // looks whether a data file has settings) needs none of the thousands of
+    // record lines after it.
     buffer_ = std::move(read.bytes);
-    const std::string& b = buffer_;
-    const std::size_t size = b.size();
-    bool endingSeen = false;
+    fileEnd_ = buffer_.size();
     // A byte-order mark that a text editor put in front would hide the first
     // section: it is read past, and a rewrite leaves it out.
     // Marks put in front more than once are read past alike.
-    std::size_t start = 0;
-    while (b.compare(start, 3, "\xEF\xBB\xBF") == 0) start += 3;
+    while (buffer_.compare(parsed_, 3, "\xEF\xBB\xBF") == 0) parsed_ += 3;
+    nextLf_ = nextOf('\n', parsed_);
+    nextCr_ = nextOf('\r', parsed_);
+}
+
+std::size_t ProfileFile::nextOf(char c, std::size_t from) const {
+    const void* at = std::memchr(buffer_.data() + from, c, fileEnd_ - from);
+    return at ? std::size_t(static_cast<const char*>(at) - buffer_.data()) : fileEnd_;
+}
+
+bool ProfileFile::parseNextLine() const {
+    if (parsed_ >= fileEnd_) return false;
     // A line ends at the first CR or LF; a CR followed by an LF ends it
     // together. The next CR and the next LF are each looked for once and
     // kept until the lines have passed them, so that a file with one kind of
     // line end is not searched to its end for the other at every line.
-    const auto nextOf = [&](char c, std::size_t from) {
-        const void* at = std::memchr(b.data() + from, c, size - from);
-        return at ? std::size_t(static_cast<const char*>(at) - b.data()) : size;
-    };
-    if (findLines) {
-        std::size_t lines = 1;
-        for (std::size_t at = nextOf('\n', 0); at < size; at = nextOf('\n', at + 1)) ++lines;
-        lines_.reserve(lines);
+    const std::size_t start = parsed_;
+    if (nextLf_ < start) nextLf_ = nextOf('\n', start);
+    if (nextCr_ < start) nextCr_ = nextOf('\r', start);
+    const std::size_t end = std::min(nextLf_, nextCr_);
+    Ending ending = Ending::None;
+    std::size_t endingSize = 0;
+    if (end < fileEnd_) {
+        const bool crlf = buffer_[end] == '\r' && end + 1 < fileEnd_ && buffer_[end + 1] == '\n';
+        ending = crlf ? Ending::CrLf : buffer_[end] == '\r' ? Ending::Cr : Ending::Lf;
+        endingSize = crlf ? 2 : 1;
     }
-    std::size_t lf = nextOf('\n', start), cr = nextOf('\r', start);
-    while (start < size) {
-        if (lf < start) lf = nextOf('\n', start);
-        if (cr < start) cr = nextOf('\r', start);
-        const std::size_t end = std::min(lf, cr);
-        Ending ending = Ending::None;
-        std::size_t endingSize = 0;
-        if (end < size) {
-            const bool crlf = b[end] == '\r' && end + 1 < size && b[end + 1] == '\n';
-            ending = crlf ? Ending::CrLf : b[end] == '\r' ? Ending::Cr : Ending::Lf;
-            endingSize = crlf ? 2 : 1;
-        }
-        if (!endingSeen && ending != Ending::None) {
-            ending_ = ending;
-            endingSeen = true;
-            if (!findLines) return;
-        }
-        lines_.push_back(parse(Span{std::uint32_t(start), std::uint32_t(end - start)}, ending));
-        start = end + endingSize;
+    if (!endingSeen_ && ending != Ending::None) {
+        ending_ = ending;
+        endingSeen_ = true;
     }
+    lines_.push_back(parse(Span{std::uint32_t(start), std::uint32_t(end - start)}, ending));
+    parsed_ = end + endingSize;
+    return true;
+}
+
+void ProfileFile::parseAll() const {
+    ensureLoaded();
+    if (parsed_ >= fileEnd_) return;
+    std::size_t more = 1;
+    for (std::size_t at = nextOf('\n', parsed_); at < fileEnd_; at = nextOf('\n', at + 1)) ++more;
+    lines_.reserve(lines_.size() + more);
+    while (parseNextLine()) {}
 }
 
 FileReadError ProfileFile::readError() const {
@@ -141,7 +150,7 @@ FileReadError ProfileFile::readError() const {
 
 long ProfileFile::findSection(std::string_view section) const {
     ensureLoaded();
-    for (std::size_t i = 0; i < lines_.size(); ++i)
+    for (std::size_t i = 0; i < lines_.size() || parseNextLine(); ++i)
         if (lines_[i].kind == Kind::Section && equalsNoCase(view(lines_[i].name), section)) return long(i);
     return -1;
 }
@@ -150,7 +159,7 @@ long ProfileFile::findKey(std::string_view section, std::string_view key) const 
     ensureLoaded();
     const std::string_view wanted = trimBlanks(key);
     bool inSection = false;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
+    for (std::size_t i = 0; i < lines_.size() || parseNextLine(); ++i) {
         const Line& line = lines_[i];
         if (line.kind == Kind::Section)
             inSection = equalsNoCase(view(line.name), section);
@@ -186,12 +195,12 @@ int ProfileFile::readInt(std::string_view section, std::string_view key, int def
 }
 
 std::size_t ProfileFile::lineCount() const {
-    ensureLoaded();
+    parseAll();
     return lines_.size();
 }
 
 std::string_view ProfileFile::line(std::size_t index) const {
-    ensureLoaded();
+    parseAll();
     return view(lines_.at(index).text);
 }
 
@@ -228,7 +237,7 @@ static bool isRecordLine(std::string_view text) {
 }
 
 void ProfileFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
-    ensureLoaded();
+    parseAll();
     value = firstLineOf(value);
     dirty_ = true;
     const long at = findKey(section, key);
@@ -272,15 +281,17 @@ void ProfileFile::clear() {
     // it could be read, and the line end new lines get. Its lines would all
     // go at once (the close empties the deck data file before writing it
     // anew).
-    if (!loaded_) load(false);
+    ensureLoaded();
+    while (!endingSeen_ && parseNextLine()) {}
     lines_.clear();
     buffer_.clear();
     unused_ = 0;
+    parsed_ = fileEnd_ = 0;
     dirty_ = true;
 }
 
 bool ProfileFile::appendLines(const std::vector<std::string>& lines) {
-    ensureLoaded();
+    parseAll();
     std::size_t bytes = 0;
     for (const std::string& line : lines) bytes += line.size();
     buffer_.reserve(buffer_.size() + bytes);
@@ -291,7 +302,7 @@ bool ProfileFile::appendLines(const std::vector<std::string>& lines) {
 }
 
 std::string ProfileFile::text() const {
-    ensureLoaded();
+    parseAll();
     std::size_t size = 0;
     for (const Line& line : lines_) size += line.text.size + endingText(line.ending).size();
     std::string out;

@@ -107,10 +107,14 @@ private:
         Span name;
     };
 
+    /// Reads the file, once; its lines are found as they are needed.
     void ensureLoaded() const;
-    /// Reads the file and finds its lines; without `findLines` only the line
-    /// end of its first line that has one.
-    void load(bool findLines) const;
+    /// Adds the next line of the file's bytes to lines_; false when there is none.
+    bool parseNextLine() const;
+    /// Finds all the file's lines that are not found yet.
+    void parseAll() const;
+    /// Where the next `c` lies in the file's bytes from `from`, fileEnd_ when nowhere.
+    std::size_t nextOf(char c, std::size_t from) const;
     Line parse(Span text, Ending ending) const;
     std::string_view view(Span span) const { return std::string_view(buffer_.data() + span.offset, span.size); }
     static std::string_view endingText(Ending ending);
@@ -135,7 +139,14 @@ private:
     mutable std::string buffer_;
     mutable std::size_t unused_ = 0;
     mutable std::vector<Line> lines_;
-    mutable Ending ending_ = Ending::CrLf;  // line end for lines we add
+    // The file's bytes lie in buffer_ up to fileEnd_; those before parsed_
+    // are in lines_. nextLf_ and nextCr_: the next LF and CR from there.
+    mutable std::size_t fileEnd_ = 0;
+    mutable std::size_t parsed_ = 0;
+    mutable std::size_t nextLf_ = 0;
+    mutable std::size_t nextCr_ = 0;
+    mutable bool endingSeen_ = false;       // ending_ is that of the file
+    mutable Ending ending_ = Ending::CrLf;  // line end for lines we add: the file's first
     bool dirty_ = false;
     bool batch_ = false;
 };

@@ -425,15 +425,19 @@ TEST(ProfileFile, KeepsItsTextThroughManyWritesOfOneKey) {
 
 TEST(ProfileFile, ItsLinesAreThoseOfItsText) {
     // Random bytes, rich in line ends: the text is the file's bytes less the
-    // marks in front, and the lines are that text cut at CR LF, LF or CR.
+    // marks in front, and the lines are that text cut at CR LF, LF or CR,
+    // whether a key was looked for first or not.
     std::mt19937 rng(7);
     for (int round = 0; round < 300; ++round) {
         std::string bytes = rng() % 4 == 0 ? "\xEF\xBB\xBF" : "";
+        if (round % 4 == 1) bytes += "[Kardomat]\rA=1\r\n";  // found before the rest is read
         const char special[] = "\r\n\r\n[]= ;Q&A\xEF";
         for (std::size_t n = rng() % 300; n > 0; --n)
             bytes += rng() % 2 ? special[rng() % (sizeof special - 1)] : char('a' + rng() % 26);
         TempDir dir;
         const ProfileFile f(dir.write("r.ini", bytes));
+        // Lines are found as keys are looked for: a look first, in some rounds.
+        if (round % 2) f.hasKey("Kardomat", round % 4 == 1 ? "A" : "Missing");
         std::string text = bytes;
         while (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
         ASSERT_EQ(f.text(), text) << "round " << round;
