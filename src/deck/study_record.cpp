@@ -9,6 +9,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -91,6 +92,33 @@ constexpr std::array<unsigned char, 256> kColumnDigits = [] {
     return digits;
 }();
 
+// The field of `Width` columns at `c` (a sum with marked characters is
+// thrown away), its marks added to `marks`.
+template <int Width>
+unsigned readColumn(const unsigned char* c, unsigned& marks) {
+    unsigned value = 0;
+    for (int i = 0; i < Width; ++i) {
+        const unsigned digit = kColumnDigits[c[i]];
+        marks |= digit;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+constexpr std::array<std::size_t, FieldCount> kOffsets = [] {
+    std::array<std::size_t, FieldCount> offsets{};
+    for (std::size_t f = 1; f < FieldCount; ++f) offsets[f] = offsets[f - 1] + std::size_t(kWidths[f - 1]);
+    return offsets;
+}();
+
+// Every field of the 58 columns at `c`, each with its width known when
+// compiled, so that the reading unrolls into straight code.
+template <std::size_t... F>
+void readColumns(const unsigned char* c, std::array<int, FieldCount>& values, unsigned& marks,
+                 std::index_sequence<F...>) {
+    ((values[F] = int(readColumn<kWidths[F]>(c + kOffsets[F], marks))), ...);
+}
+
 }  // namespace
 
 std::string formatRecordLine(int pairNumber, const PairStudyRecord& record, RecordPadding padding) {
@@ -130,17 +158,9 @@ PairStudyRecord readRecordLine(std::string_view line, bool restorePassState) {
     // by field.
     bool readable = fields.size() >= kRecordFieldsWidth;
     if (readable) {
-        const auto* c = reinterpret_cast<const unsigned char*>(fields.data());
         unsigned marks = 0;
-        for (int f = 0; f < FieldCount; ++f) {
-            unsigned value = 0;  // a sum with marked characters is thrown away
-            for (int i = 0; i < kWidths[std::size_t(f)]; ++i) {
-                const unsigned digit = kColumnDigits[*c++];
-                marks |= digit;
-                value = value * 10 + digit;
-            }
-            values[std::size_t(f)] = int(value);
-        }
+        readColumns(reinterpret_cast<const unsigned char*>(fields.data()), values, marks,
+                    std::make_index_sequence<FieldCount>());
         readable = (marks & kNotADigit) == 0;
     }
     if (!readable) {
