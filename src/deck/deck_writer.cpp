@@ -3,6 +3,7 @@
 #include "deck/source_lines.h"
 #include "util/atomic_file.h"
 #include "util/folders.h"
+#include "util/large_pages.h"
 #include "util/profile_file.h"
 #include "util/user_interface.h"
 
@@ -129,6 +130,7 @@ SourceText composeSource(const Deck& deck, const PendingPair* pending, std::stri
         room += (usePending ? pending->text.size() : deck.pairStore->pairView(i - 1).size()) + 2 * eol.size() + 24;
     }
     out.bytes.reserve(room);
+    adviseLargePages(out.bytes.data(), out.bytes.capacity());
     out.bytes.append("[Kardomat]").append(eol).append("IntroAudio=").append(deck.introAudio).append(eol);
     for (int i = 1; i <= deck.pairCount; ++i) {
         const bool usePending = pending && pending->number == i;

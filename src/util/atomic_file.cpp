@@ -1,6 +1,7 @@
 #include "util/atomic_file.h"
 
 #include "util/folders.h"
+#include "util/large_pages.h"
 
 #include <cerrno>
 #include <cctype>
@@ -205,7 +206,10 @@ FileReadResult readFileStart(const std::string& path, std::size_t limit) {
         result.error = FileReadError::TooLarge;
     } else {
         try {
-            if (st.st_size > 0) result.bytes.reserve(std::min(std::size_t(st.st_size), limit));
+            if (st.st_size > 0) {
+                result.bytes.reserve(std::min(std::size_t(st.st_size), limit));
+                adviseLargePages(result.bytes.data(), result.bytes.capacity());
+            }
             char chunk[65536];
             while (result.bytes.size() < limit) {
                 if (injectedFault(FileOperation::Read, path)) {
