@@ -218,10 +218,12 @@ bool loadDeck(Deck& deck, SettingsScope& scope, const DeckLoadRequest& request, 
             if (haveLine) haveLine = reader.next(line);
         }
     }
-    // The store holds the pairs now: the file's text (as large as the store)
-    // is given back before the records and the settings are read.
-    sourceText = {};
-    std::string().swap(source.bytes);
+    // The file's text (as large as the store) is kept to the end of the load
+    // on purpose. Given back here it lowers the peak only by the records read
+    // after it (text and store are both whole when the last pair is stored),
+    // and the hole it leaves below the store made the allocator return the
+    // memory of both to the system when the deck was released, to be faulted
+    // in again by the next load: measured, a load three times as long.
     attachRecordLines(recordsFile, deck);
 
     // Study records.
