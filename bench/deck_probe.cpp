@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -40,10 +41,13 @@ namespace {
 
 using Micros = long long;
 
-[[noreturn]] void fail(const std::string& message) {
-    std::fprintf(stderr, "deck_probe: %s\n", message.c_str());
-    std::exit(1);
-}
+// What stops the probe: main says it and exits with 1, once the scratch
+// folder is gone.
+struct ProbeError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void fail(const std::string& message) { throw ProbeError(message); }
 
 Micros timeOf(const std::function<void()>& run) {
     const auto start = std::chrono::steady_clock::now();
@@ -157,7 +161,8 @@ Micros reopenMedian(const std::string& folder, const std::string& deck, int runs
     const int pair = std::min(17, p.deck.pairCount);
     const Micros median = medianOf(runs, [&] {
         p.shell.editorHoldsDeck = true;
-        p.pendingPair = {pair, "Q" + std::to_string(pair) + "=What is the word for item 17 now?$#$!A17=Changed"};
+        const std::string n = std::to_string(pair);
+        p.pendingPair = {pair, "Q" + n + "=What is the word for item " + n + " now?$#$!A" + n + "=Changed"};
         p.reopenAfterEdit = true;
         p.startNewRun = false;
         p.returnPair = pair;
@@ -177,19 +182,9 @@ int parseRuns(const std::string& text) {
     return runs;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc == 4 && std::string(argv[1]) == "--fresh-load") {
-        std::printf("%lld\n", loadOnce(argv[3], argv[2]));
-        return 0;
-    }
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: deck_probe DECK RUNS   (DECK a .KDS deck file; its data file is copied too)\n");
-        return 1;
-    }
-    const std::string original = argv[1];
-    const int runs = parseRuns(argv[2]);
+// The probe of the deck at `original`, RUNS given as `runsText`: prints the figures.
+int probe(const std::string& original, const std::string& runsText) {
+    const int runs = parseRuns(runsText);
     if (deckKindOf(original) != DeckKind::Source) fail(original + " is not a .KDS deck file");
 
     const ScratchFolder scratch;
@@ -227,4 +222,23 @@ int main(int argc, char** argv) {
     std::printf("fresh_load_us=%lld\n", median(fresh));
     std::printf("pairs=%d\n", pairs);
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        if (argc == 4 && std::string(argv[1]) == "--fresh-load") {
+            std::printf("%lld\n", loadOnce(argv[3], argv[2]));
+            return 0;
+        }
+        if (argc != 3) {
+            std::fprintf(stderr, "usage: deck_probe DECK RUNS   (DECK a .KDS deck file; its data file is copied too)\n");
+            return 1;
+        }
+        return probe(argv[1], argv[2]);
+    } catch (const ProbeError& e) {
+        std::fprintf(stderr, "deck_probe: %s\n", e.what());
+        return 1;
+    }
 }

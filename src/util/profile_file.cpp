@@ -230,6 +230,7 @@ void ProfileFile::compact() {
     }
     buffer_.swap(packed);
     unused_ = 0;
+    parsed_ = fileEnd_ = 0;  // every line was found before any write
 }
 
 static bool isRecordLine(std::string_view text) {
