@@ -102,15 +102,16 @@ void reportPairTooLong(UserInterface& ui, int twoKLimit, bool smallMode, int pai
 
 // Attaches the study-record lines of the records file to the pairs by order:
 // the first line beginning "Q&A" belongs to pair 1, each later line to the next.
-void attachRecordLines(std::string_view recordsText, Deck& deck) {
-    SourceLineReader reader(recordsText, kMaxRecordLine);
-    std::string_view line;
-    bool found = false;
-    while (!found && reader.next(line)) found = line.size() >= 3 && line[1] == '&' && line[2] == 'A';
-    for (int n = 1; found && n <= deck.pairCount; ++n) {
-        deck.recordLines[std::size_t(n)] = std::string(line);
-        found = reader.next(line);
-    }
+// Taken from the file's lines where they lie, without a copy of its text.
+void attachRecordLines(const ProfileFile& recordsFile, Deck& deck) {
+    const std::size_t count = recordsFile.lineCount();
+    std::size_t i = 0;
+    const auto isFirstRecord = [](std::string_view line) {
+        return line.size() >= 3 && line[1] == '&' && line[2] == 'A';
+    };
+    while (i < count && !isFirstRecord(recordsFile.line(i))) ++i;
+    for (int n = 1; i < count && n <= deck.pairCount; ++n, ++i)
+        deck.recordLines[std::size_t(n)].assign(recordsFile.line(i).substr(0, kMaxRecordLine));
 }
 
 }  // namespace
@@ -217,7 +218,13 @@ bool loadDeck(Deck& deck, SettingsScope& scope, const DeckLoadRequest& request, 
             if (haveLine) haveLine = reader.next(line);
         }
     }
-    attachRecordLines(recordsFile.text(), deck);
+    // The file's text (as large as the store) is kept to the end of the load
+    // on purpose. Given back here it lowers the peak only by the records read
+    // after it (text and store are both whole when the last pair is stored),
+    // and the hole it leaves below the store made the allocator return the
+    // memory of both to the system when the deck was released, to be faulted
+    // in again by the next load: measured, a load three times as long.
+    attachRecordLines(recordsFile, deck);
 
     // Study records.
     deck.lastDayUsed = readLastDayUsed(scope.app.MultiUser == 1 ? recordsFile : dataFile, request.today);

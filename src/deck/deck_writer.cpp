@@ -3,6 +3,7 @@
 #include "deck/source_lines.h"
 #include "util/atomic_file.h"
 #include "util/folders.h"
+#include "util/large_pages.h"
 #include "util/profile_file.h"
 #include "util/user_interface.h"
 
@@ -49,11 +50,10 @@ std::vector<std::string> conversionBlock(const DeckSettings& s) {
 // The study-record lines of a records file: from the first line that begins
 // "?&A" to the end, as they stand.
 std::vector<std::string> recordLinesOf(const ProfileFile& file) {
-    const std::string text = file.text();
     std::vector<std::string> lines;
-    SourceLineReader reader(text, text.size());
     bool found = false;
-    for (std::string_view line; reader.next(line);) {
+    for (std::size_t i = 0; i < file.lineCount(); ++i) {
+        const std::string_view line = file.line(i);
         found = found || (line.size() >= 3 && line[1] == '&' && line[2] == 'A');
         if (found) lines.emplace_back(line);
     }
@@ -122,6 +122,15 @@ struct SourceText {
 // The deck source file as the close writes it.
 SourceText composeSource(const Deck& deck, const PendingPair* pending, std::string_view eol) {
     SourceText out;
+    // Room for it all at once: each pair's text loses its separator and gains
+    // two line ends and at most its number twice over.
+    std::size_t room = 32 + deck.introAudio.size() + 2 * eol.size();
+    for (int i = 1; i <= deck.pairCount; ++i) {
+        const bool usePending = pending && pending->number == i;
+        room += (usePending ? pending->text.size() : deck.pairStore->pairView(i - 1).size()) + 2 * eol.size() + 24;
+    }
+    out.bytes.reserve(room);
+    adviseLargePages(out.bytes.data(), out.bytes.capacity());
     out.bytes.append("[Kardomat]").append(eol).append("IntroAudio=").append(deck.introAudio).append(eol);
     for (int i = 1; i <= deck.pairCount; ++i) {
         const bool usePending = pending && pending->number == i;
@@ -144,10 +153,22 @@ SourceText composeSource(const Deck& deck, const PendingPair* pending, std::stri
     return out;
 }
 
+// The line end of the deck source file as it is now, "\r\n" when it cannot be
+// read. Only as much of it is read as that takes: the start, or more of it
+// while the start holds no line end with the byte after it.
+std::string_view oldLineEnd(const std::string& path) {
+    for (std::size_t limit = 4096;; limit *= 16) {
+        const FileReadResult start = readFileStart(path, limit);
+        if (!start.ok()) return lineEndOf({});
+        const auto at = start.bytes.find_first_of("\r\n");
+        if (start.bytes.size() < limit || (at != std::string::npos && at + 1 < start.bytes.size()))
+            return lineEndOf(start.bytes);
+    }
+}
+
 // The deck source file as the close rewrites it, keeping the old file's line ends.
 SourceText rewrittenSource(const Deck& deck, const PendingPair* pending) {
-    const std::optional<std::string> old = readWholeFile(deck.sourcePath);
-    return composeSource(deck, pending, lineEndOf(old ? std::string_view(*old) : std::string_view()));
+    return composeSource(deck, pending, oldLineEnd(deck.sourcePath));
 }
 
 // Makes the copy of a read-only deck's file in the stats folder, the first

@@ -1,5 +1,7 @@
 #include "deck/pair_store.h"
 
+#include "util/large_pages.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -8,12 +10,14 @@ PairStore::PairStore(PairMode mode, int slotCount, std::size_t blockBytes) : mod
     if (blockBytes == 0) blockBytes = std::size_t(slotCount_) * slotSize();
     blockBytes_ = std::max<std::size_t>(blockBytes, 1);
     block_ = std::make_unique_for_overwrite<char[]>(blockBytes_);
+    adviseLargePages(block_.get(), blockBytes_);
     slots_ = std::make_unique<Slot[]>(std::size_t(slotCount_) + 1);
 }
 
 void PairStore::grow(std::size_t needed) {
     const std::size_t bytes = std::max(blockBytes_ * 2, used_ + needed);
     auto bigger = std::make_unique_for_overwrite<char[]>(bytes);
+    adviseLargePages(bigger.get(), bytes);
     std::memcpy(bigger.get(), block_.get(), used_);
     block_ = std::move(bigger);
     blockBytes_ = bytes;

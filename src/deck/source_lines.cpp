@@ -25,10 +25,14 @@ bool SourceLineReader::next(std::string_view& line) {
     // against the set. A lone CR also ends a line.
     const char* const data = text_.data();
     const std::size_t size = text_.size();
-    const void* lf = std::memchr(data + pos_, '\n', size - pos_);
-    const std::size_t limit = lf ? std::size_t(static_cast<const char*>(lf) - data) : size;
+    if (!lfKnown_ || nextLf_ < pos_) {
+        const void* lf = std::memchr(data + pos_, '\n', size - pos_);
+        nextLf_ = lf ? std::size_t(static_cast<const char*>(lf) - data) : size;
+        lfKnown_ = true;
+    }
+    const std::size_t limit = nextLf_;
     std::size_t end = limit;
-    std::size_t after = lf ? limit + 1 : size;
+    std::size_t after = limit < size ? limit + 1 : size;
     if (const void* cr = std::memchr(data + pos_, '\r', limit - pos_)) {
         end = std::size_t(static_cast<const char*>(cr) - data);
         after = end + 1 < size && data[end + 1] == '\n' ? end + 2 : end + 1;

@@ -8,6 +8,8 @@
 #include <limits>
 #include <array>
 #include <charconv>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -24,16 +26,25 @@ constexpr int kZeroPaddedFields = PairId;
 // or AnsweredWrong.
 constexpr int kPassMark = 4;
 
-int largestOfWidth(int width) {
-    int largest = 1;
-    for (int i = 0; i < width; ++i) largest *= 10;
-    return largest - 1;
-}
+// The largest number of each width of a field (1..8 digits).
+constexpr std::array<int, 9> kLargestOfWidth = {0, 9, 99, 999, 9999, 99999, 999999, 9999999, 99999999};
 
-void appendField(std::string& out, int value, int width, char pad) {
-    const std::string digits = std::to_string(std::clamp(value, 0, largestOfWidth(width)));
-    out.append(std::size_t(width) - digits.size(), pad);
-    out += digits;
+int largestOfWidth(int width) { return kLargestOfWidth[std::size_t(width)]; }
+
+// Writes `value`, held to 0..the largest number of `width` digits,
+// right-aligned in the `width` columns at `out` filled with `pad`; returns the
+// end of the columns. Written in a plain buffer: this runs for every field of
+// every pair at every close.
+char* putField(char* out, int value, int width, char pad) {
+    auto digits = unsigned(std::clamp(value, 0, largestOfWidth(width)));
+    char* const end = out + width;
+    char* at = end;
+    do {
+        *--at = char('0' + digits % 10);
+        digits /= 10;
+    } while (digits != 0);
+    while (at != out) *--at = pad;
+    return end;
 }
 
 // A field's text as a number: 0 unless it is all digits (no sign) and fits an int.
@@ -64,6 +75,50 @@ int columnValue(std::string_view column) {
     return value;
 }
 
+static_assert([] {
+    std::size_t sum = 0;
+    for (const int width : kWidths) sum += std::size_t(width);
+    return sum;
+}() == kRecordFieldsWidth);
+
+// What each character of a record column counts as: a digit its value, a
+// space 0; any other character is marked with kNotADigit.
+constexpr unsigned kNotADigit = 0x80;
+constexpr std::array<unsigned char, 256> kColumnDigits = [] {
+    std::array<unsigned char, 256> digits{};
+    digits.fill(kNotADigit);
+    digits[' '] = 0;
+    for (int d = 0; d <= 9; ++d) digits[std::size_t('0' + d)] = static_cast<unsigned char>(d);
+    return digits;
+}();
+
+// The field of `Width` columns at `c` (a sum with marked characters is
+// thrown away), its marks added to `marks`.
+template <int Width>
+unsigned readColumn(const unsigned char* c, unsigned& marks) {
+    unsigned value = 0;
+    for (int i = 0; i < Width; ++i) {
+        const unsigned digit = kColumnDigits[c[i]];
+        marks |= digit;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+constexpr std::array<std::size_t, FieldCount> kOffsets = [] {
+    std::array<std::size_t, FieldCount> offsets{};
+    for (std::size_t f = 1; f < FieldCount; ++f) offsets[f] = offsets[f - 1] + std::size_t(kWidths[f - 1]);
+    return offsets;
+}();
+
+// Every field of the 58 columns at `c`, each with its width known when
+// compiled, so that the reading unrolls into straight code.
+template <std::size_t... F>
+void readColumns(const unsigned char* c, std::array<int, FieldCount>& values, unsigned& marks,
+                 std::index_sequence<F...>) {
+    ((values[F] = int(readColumn<kWidths[F]>(c + kOffsets[F], marks))), ...);
+}
+
 }  // namespace
 
 std::string formatRecordLine(int pairNumber, const PairStudyRecord& record, RecordPadding padding) {
@@ -78,12 +133,16 @@ std::string formatRecordLine(int pairNumber, const PairStudyRecord& record, Reco
         record.incorrectToday, record.incorrectTotal, record.daysCredited, category, list,
         record.lastReviewTime, record.editDate, record.editTime, record.pairId, 0};
 
-    std::string line = "Q&A" + std::to_string(pairNumber) + "=";
+    // "Q&A", the number (an int has at most 11 characters), "=", the columns.
+    char line[3 + 11 + 1 + kRecordFieldsWidth];
+    std::memcpy(line, "Q&A", 3);
+    char* out = std::to_chars(line + 3, line + 14, pairNumber).ptr;
+    *out++ = '=';
     for (int f = 0; f < FieldCount; ++f) {
         const bool zeros = padding == RecordPadding::ZerosInFront && f < kZeroPaddedFields;
-        appendField(line, values[std::size_t(f)], kWidths[std::size_t(f)], zeros ? '0' : ' ');
+        out = putField(out, values[std::size_t(f)], kWidths[std::size_t(f)], zeros ? '0' : ' ');
     }
-    return line;
+    return std::string(line, out);
 }
 
 PairStudyRecord readRecordLine(std::string_view line, bool restorePassState) {
@@ -94,11 +153,24 @@ PairStudyRecord readRecordLine(std::string_view line, bool restorePassState) {
     const std::string_view fields = eq == std::string_view::npos ? std::string_view() : text.substr(eq + 1);
 
     std::array<int, FieldCount> values{};
-    std::size_t column = 0;
-    for (int f = 0; f < FieldCount; ++f) {
-        const std::size_t width = std::size_t(kWidths[std::size_t(f)]);
-        if (column < fields.size()) values[std::size_t(f)] = columnValue(fields.substr(column, width));
-        column += width;
+    // The usual line has all its columns, each a digit or a space: its fields
+    // are read in one pass, and only a line that is not is read again field
+    // by field.
+    bool readable = fields.size() >= kRecordFieldsWidth;
+    if (readable) {
+        unsigned marks = 0;
+        readColumns(reinterpret_cast<const unsigned char*>(fields.data()), values, marks,
+                    std::make_index_sequence<FieldCount>());
+        readable = (marks & kNotADigit) == 0;
+    }
+    if (!readable) {
+        values = {};
+        std::size_t column = 0;
+        for (int f = 0; f < FieldCount; ++f) {
+            const std::size_t width = std::size_t(kWidths[std::size_t(f)]);
+            if (column < fields.size()) values[std::size_t(f)] = columnValue(fields.substr(column, width));
+            column += width;
+        }
     }
 
     PairStudyRecord r;

@@ -1,6 +1,7 @@
 #include "util/atomic_file.h"
 
 #include "util/folders.h"
+#include "util/large_pages.h"
 
 #include <cerrno>
 #include <cctype>
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <new>
 #include <set>
 
@@ -181,7 +183,9 @@ bool finishRenames(const std::vector<Rename>& renames, const std::string& journa
 
 void setFileFaultHook(FileFaultHook hook) { faultHook() = std::move(hook); }
 
-FileReadResult readFile(const std::string& path) {
+FileReadResult readFile(const std::string& path) { return readFileStart(path, kMaxFileBytes + 1); }
+
+FileReadResult readFileStart(const std::string& path, std::size_t limit) {
     FileReadResult result;
     if (injectedFault(FileOperation::Open, path)) {
         result.error = FileReadError::Failed;
@@ -202,14 +206,17 @@ FileReadResult readFile(const std::string& path) {
         result.error = FileReadError::TooLarge;
     } else {
         try {
-            if (st.st_size > 0) result.bytes.reserve(std::size_t(st.st_size));
+            if (st.st_size > 0) {
+                result.bytes.reserve(std::min(std::size_t(st.st_size), limit));
+                adviseLargePages(result.bytes.data(), result.bytes.capacity());
+            }
             char chunk[65536];
-            for (;;) {
+            while (result.bytes.size() < limit) {
                 if (injectedFault(FileOperation::Read, path)) {
                     result.error = FileReadError::Failed;
                     break;
                 }
-                const ssize_t n = ::read(fd, chunk, sizeof chunk);
+                const ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, limit - result.bytes.size()));
                 if (n < 0) {
                     if (errno == EINTR) continue;
                     result.error = FileReadError::Failed;

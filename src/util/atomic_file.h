@@ -38,6 +38,10 @@ struct FileReadResult {
 /// The bytes of a regular file, or why there are none.
 FileReadResult readFile(const std::string& path);
 
+/// The first `limit` bytes of a regular file (all of it when shorter), or why
+/// there are none: checked and read as readFile does, up to `limit`.
+FileReadResult readFileStart(const std::string& path, std::size_t limit);
+
 /// The bytes of a file; nothing when it cannot be read (readFile).
 std::optional<std::string> readWholeFile(const std::string& path);
 

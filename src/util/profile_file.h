@@ -18,6 +18,7 @@
 #include "util/atomic_file.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,29 +84,69 @@ public:
 
     /// The whole text as it would be written now.
     std::string text() const;
+    /// The lines of that text, without their line ends: as many as
+    /// lineCount(), each valid until the next write, clear or reload.
+    std::size_t lineCount() const;
+    std::string_view line(std::size_t index) const;
 
 private:
-    enum class Kind { Other, Section, Key };
+    enum class Kind : unsigned char { Other, Section, Key };
+    enum class Ending : unsigned char { None, CrLf, Lf, Cr };
+    // A part of buffer_, by offset: the buffer moves when it grows.
+    struct Span {
+        std::uint32_t offset = 0;
+        std::uint32_t size = 0;
+    };
+    // One line: a span of its text (without its line end) and one of its
+    // section or key name (blanks trimmed, within the text). Lines are small
+    // and hold no text of their own: a data file has thousands of them.
     struct Line {
-        std::string text;    // without its line end
-        std::string ending;  // "\r\n", "\n", "\r" or "" (last line without one)
+        Span text;
+        Ending ending = Ending::None;  // None only for a last line without one
         Kind kind = Kind::Other;
-        std::string name;    // section or key name, blanks trimmed
+        Span name;
     };
 
+    /// Reads the file, once; its lines are found as they are needed.
     void ensureLoaded() const;
-    static Line parse(std::string text, std::string ending);
+    /// Adds the next line of the file's bytes to lines_; false when there is none.
+    bool parseNextLine() const;
+    /// Finds all the file's lines that are not found yet.
+    void parseAll() const;
+    /// Where the next `c` lies in the file's bytes from `from`, fileEnd_ when nowhere.
+    std::size_t nextOf(char c, std::size_t from) const;
+    Line parse(Span text, Ending ending) const;
+    std::string_view view(Span span) const { return std::string_view(buffer_.data() + span.offset, span.size); }
+    static std::string_view endingText(Ending ending);
+    /// Adds `text` to the end of buffer_; its span there.
+    Span store(std::string_view text);
+    /// The value of a key line, blanks trimmed.
+    std::string_view valueOf(const Line& line) const;
     /// Index of the key's line, or -1.
     long findKey(std::string_view section, std::string_view key) const;
     /// Index of the first header of `section`, or -1.
     long findSection(std::string_view section) const;
-    void insertLine(std::size_t at, std::string text);
+    void insertLine(std::size_t at, std::string_view text);
+    /// Copies the text of the lines into a buffer of their own, dropping
+    /// what no line refers to any more.
+    void compact();
 
     std::string path_;
     mutable bool loaded_ = false;
     mutable FileReadError readError_ = FileReadError::None;  // exists but could not be read
+    // The file's bytes as read, then the text of every line written since;
+    // the lines are spans of it. unused_ counts the bytes of replaced texts.
+    mutable std::string buffer_;
+    mutable std::size_t unused_ = 0;
     mutable std::vector<Line> lines_;
-    mutable std::string ending_ = "\r\n";  // line end for lines we add
+    // The file's bytes lie in buffer_ up to fileEnd_; those before parsed_
+    // are in lines_. nextLf_ and nextCr_: the next LF and CR from there.
+    mutable std::size_t fileEnd_ = 0;
+    mutable std::size_t parsed_ = 0;
+    mutable std::size_t nextLf_ = 0;
+    mutable std::size_t nextCr_ = 0;
+    mutable bool endingSeen_ = false;       // ending_ is that of the file
+    mutable Ending ending_ = Ending::CrLf;  // line end for lines we add: the file's first
     bool dirty_ = false;
     bool batch_ = false;
 };

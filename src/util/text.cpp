@@ -75,10 +75,14 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 std::string_view trimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
+    // A plain loop: find_first_not_of tries each character against the set,
+    // and this runs for every line of every settings and data file read.
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t first = 0, end = text.size();
+    while (first < end && blank(text[first])) ++first;
+    if (first == end) return {};
+    while (blank(text[end - 1])) --end;
+    return text.substr(first, end - first);
 }
 
 int leadingInt(std::string_view text) {

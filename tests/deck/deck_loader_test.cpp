@@ -256,6 +256,47 @@ TEST(LoadDeck, AttachesRecordLinesByPosition) {
     EXPECT_EQ(f.program.deck.recordLines[3], "Z");
 }
 
+TEST(LoadDeck, AttachesTheRecordLinesOfOddDataFiles) {
+    // From the first line whose second and third characters are "&A", every
+    // line belongs to the next pair, whatever it holds; the settings before
+    // them are read as ever. `lines` are the lines pairs 1..3 get.
+    const std::string head = "[Kardomat]\r\nNoPriority=  1\r\nLastDayUsed=20261213\r\n";
+    const std::string r1 = "Q&A1=20261201 3100000000000120000202612011200001111111100000000";
+    const std::string r2 = "Q&A2=20261202 2100000000000120000202612021200002222222200000000";
+    struct Case {
+        const char* name;
+        std::string data;
+        std::vector<std::string> lines;
+        int noPriority = 1;
+    } cases[] = {
+        {"duplicate record lines", head + r1 + "\r\n" + r1 + "\r\n" + r2 + "\r\n", {r1, r1, r2}},
+        {"blank lines among them take a pair's place", head + "\r\n" + r1 + "\r\n\r\n" + r2 + "\r\n",
+         {r1, "", r2}},
+        {"lone CR and mixed ends", head + r1 + "\r" + r2 + "\n" + r1 + "\r\n", {r1, r2, r1}},
+        {"CR CR LF", head + r1 + "\r\r\n" + r2, {r1, "", r2}},
+        {"in another section", head + "[Other]\r\nB=1\r\n" + r1 + "\r\n[Kardomat]\r\n" + r2 + "\r\n",
+         {r1, "[Kardomat]", r2}},
+        {"lines without = and comments", head + r1 + "\r\nno equals\r\n;Q&A3=x\r\n", {r1, "no equals", ";Q&A3=x"}},
+        {"leading blanks: not the first record line, but taken after it",
+         head + " " + r1 + "\r\n" + r2 + "\r\n  " + r1 + "\r\n", {r2, "  " + r1, "Z"}},
+        {"any first character", head + "X&A9=1\r\n" + r2, {"X&A9=1", r2, "Z"}},
+        {"cut to 76 characters", head + r1 + std::string(30, '7') + "\r\n", {(r1 + std::string(30, '7')).substr(0, 76), "Z", "Z"}},
+        {"byte-order mark and settings read past", "\xEF\xBB\xBF[Kardomat]\r\nNoPriority=  2\r\n" + r1 + "\n", {r1, "Z", "Z"}, 2},
+        {"the first of two NoPriority keys", head + "NoPriority=  3\r\n" + r2, {r2, "Z", "Z"}},
+        {"records before the settings", r1 + "\r\n" + head, {r1, "[Kardomat]", "NoPriority=  1"}},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.dir.write("DECK.KDD", c.data);
+        ASSERT_TRUE(f.load("DECK.KDS", deckOf(3))) << c.name;
+        const std::vector<std::string>& got = f.program.deck.recordLines;
+        ASSERT_GE(got.size(), 4u) << c.name;
+        EXPECT_EQ(std::vector<std::string>(got.begin() + 1, got.begin() + 4), c.lines) << c.name;
+        EXPECT_EQ(modeNumber(f.program.settings.NoPriority), c.noPriority) << c.name;
+        EXPECT_EQ(f.program.deck.loadResult, DeckLoadResult::Ok) << c.name;
+    }
+}
+
 TEST(LoadDeck, ReportsSettingsThatFailAndDecksWithoutPairs) {
     {
         Fixture f;  // an empty deck: the range repair is said first

@@ -33,3 +33,23 @@ TEST(SourceLines, ClassifiesAndSplitsLines) {
     EXPECT_EQ(lines[4], "");
     EXPECT_EQ(lines[5].size(), kMaxSourceLine);
 }
+
+TEST(SourceLines, EndsLinesAtEveryKindOfLineEnd) {
+    // Each line as the reader gives it, in brackets, cut to 3 characters.
+    const std::pair<std::string, std::string> cases[] = {
+        {"a\rb\rc\nd", "[a][b][c][d]"},          // lone CRs ahead of an LF
+        {"a\rb\r\nc\n\rd\r", "[a][b][c][][d]"},   // CR LF, LF CR, a CR at the end
+        {"\r\r\n\n\r", "[][][][]"},
+        {"abcdef\rgh\nijklm\r\nn", "[abc][gh][ijk][n]"},
+        {"a\nb\rc\rd\re\nf", "[a][b][c][d][e][f]"},
+        {"a\r\r\r\r", "[a][][][]"},
+        {"", ""},
+        {"\n", "[]"},
+    };
+    for (const auto& [text, want] : cases) {
+        SourceLineReader reader(text, 3);
+        std::string got;
+        for (std::string_view l; reader.next(l);) got.append("[").append(l).append("]");
+        EXPECT_EQ(got, want) << text;
+    }
+}

@@ -164,6 +164,23 @@ TEST(RecordLine, MalformedLinesReadAsZeroFieldByField) {
     }
 }
 
+TEST(RecordLine, CharactersNextToTheDigitsMakeTheirFieldZero) {
+    // Characters whose low bits look like a digit's or a space's, in
+    // correctTotal (columns 12-15); and a line one column short.
+    const std::string good = "Q&A1=" + kSampleFields;
+    for (const char c : {'/', ':', '@', 'p', 'y', '\x10', char(0xB0), '\t', '+'}) {
+        std::string line = good;
+        line[5 + 13] = c;
+        PairStudyRecord want = sampleRecord();
+        want.correctTotal = 0;
+        EXPECT_EQ(readRecordLine(line, false), want) << int(c);
+    }
+    std::string cut = good.substr(0, good.size() - 1);
+    cut[5 + 50] = '1';  // reserved: "1000000" of its eight columns
+    EXPECT_EQ(readRecordLine(cut, false).reserved, 1000000);
+    EXPECT_EQ(readRecordLine(cut, false).pairId, sampleRecord().pairId);
+}
+
 TEST(RecordLine, LastDayUsedOutsideItsRangeBecomesTheEarliestDate) {
     const std::pair<const char*, int> cases[] = {
         {"20261213", 20261213}, {" 20250101 ", 20250101}, {"19960801", 19960801}, {"19960731", kEarliestLastDayUsed},

@@ -138,6 +138,37 @@ TEST(CloseDeck, RewritesAnEditedDeckRenumberedWithTheEditorsPair) {
     }
 }
 
+TEST(CloseDeck, AnEditedDeckKeepsTheLineEndOfTheFilesFirstLine) {
+    // First lines long enough that their line end lies at the end of a first
+    // piece of the file read, or beyond it; and a file whose line ends were
+    // changed while the deck was open.
+    const auto comment = [](std::size_t length) { return ";" + std::string(length - 1, 'c'); };
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string eol;
+        std::string changedTo;  // the file at close, when changed meanwhile
+    } cases[] = {
+        {"CR LF within the first 4096 bytes", comment(4094) + "\r\nQ1=q\r\nA1=a\r\n", "\r\n", ""},
+        {"CR as byte 4096, LF after it", comment(4095) + "\r\nQ1=q\r\nA1=a\r\n", "\r\n", ""},
+        {"lone CR as byte 4096", comment(4095) + "\rQ1=q\rA1=a\r", "\r", ""},
+        {"LF as byte 4097", comment(4096) + "\nQ1=q\nA1=a\n", "\n", ""},
+        {"first line of 70000 bytes", comment(70000) + "\nQ1=q\r\nA1=a\r\n", "\n", ""},
+        {"changed while open", "Q1=q\r\nA1=a\r\n", "\r", "Q1=q\rA1=a\r"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.dir.write("DECK.KDD", kSettings);
+        f.loadOpen("DECK.KDS", c.text);
+        if (!c.changedTo.empty()) f.dir.write("DECK.KDS", c.changedTo);
+        f.program.shell.editorHoldsDeck = true;
+        f.program.pendingPair = {0, ""};
+        EXPECT_TRUE(closeDeck(f.program)) << c.name;
+        const std::string want = "[Kardomat]" + c.eol + "IntroAudio=" + c.eol + "Q1=q" + c.eol + "A1=";
+        EXPECT_EQ(f.dir.read("DECK.KDS").substr(0, want.size()), want) << c.name;
+    }
+}
+
 TEST(CloseDeck, DropsAPairThatCannotBeSplitAndSaysSo) {
     struct Case {
         const char* name;

@@ -96,6 +96,34 @@ TEST(ReadFile, ReadsOnlyRegularFilesOfASaneSize) {
     EXPECT_EQ(fileReadErrorMessage("/d/F.KDD", FileReadError::Failed), "The File /d/F.KDD Cannot Be Read.");
 }
 
+TEST(ReadFile, ReadsTheStartOfAFileAsTheWholeOfIt) {
+    // Up to the limit, with the checks of a whole read: a huge file is too
+    // large even for its first bytes, a folder not a file.
+    TempDir dir;
+    const std::string bytes(70000, 'b');
+    dir.write("f", bytes);
+    const std::string huge = dir.write("huge", "");
+    ASSERT_EQ(::truncate(huge.c_str(), off_t(kMaxFileBytes) + 1), 0);
+    ASSERT_EQ(forceFolders(dir.file("folder")), "");
+    const struct {
+        const char* name;
+        std::size_t limit;
+        std::size_t size;
+        FileReadError error;
+    } cases[] = {
+        {"f", 0, 0, FileReadError::None},           {"f", 1, 1, FileReadError::None},
+        {"f", 65536, 65536, FileReadError::None},   {"f", 65537, 65537, FileReadError::None},
+        {"f", 70000, 70000, FileReadError::None},   {"f", 1000000, 70000, FileReadError::None},
+        {"huge", 10, 0, FileReadError::TooLarge},   {"folder", 10, 0, FileReadError::NotRegular},
+        {"missing", 10, 0, FileReadError::Missing},
+    };
+    for (const auto& c : cases) {
+        const FileReadResult read = readFileStart(dir.file(c.name), c.limit);
+        EXPECT_EQ(read.error, c.error) << c.name << " " << c.limit;
+        EXPECT_EQ(read.bytes, bytes.substr(0, c.size)) << c.name << " " << c.limit;
+    }
+}
+
 TEST(WriteFileAtomically, LeavesAFileWithoutWritePermissionAloneEvenForRoot) {
     TempDir dir;
     const std::string path = dir.write("deck.KDD", "old");

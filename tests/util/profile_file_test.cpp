@@ -325,3 +325,163 @@ TEST(ProfileFile, ReadsTheSameAfterItsOwnRewrite) {
     ProfileFile f(dir.write("s.ini", "[Kardomat]\r\nWFontName=  Some Long Name  \r\n"));
     EXPECT_EQ(f.readString("Kardomat", "WFontName", "", 5), "Some");  // not "Some "
 }
+
+TEST(ProfileFile, ReadsOddFilesByTheSameRules) {
+    // Files as text editors and older versions leave them. `reads` lists, for
+    // the keys A, B, NoPriority and Q&A1 of [Kardomat], the value read or "-"
+    // for a missing key; `text` is the file as a rewrite would keep it, when
+    // that is not `bytes` as they are.
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string reads;
+        const char* text = nullptr;
+    } cases[] = {
+        {"duplicate keys and record lines", "[Kardomat]\r\nA=1\r\na=2\r\nQ&A1=first\r\nQ&A1=second\r\n",
+         "A=1 B=- NoPriority=- Q&A1=first"},
+        {"blank lines", "\r\n[Kardomat]\r\n\r\nA=1\r\n \t \r\n\r\nB=2\r\n\r\n", "A=1 B=2 NoPriority=- Q&A1=-"},
+        {"lone CR ends a line", "[Kardomat]\rA=1\rB=2", "A=1 B=2 NoPriority=- Q&A1=-"},
+        {"CR CR LF: a lone CR, then an empty CR LF line", "[Kardomat]\r\r\nA=1\r\r\nB=2\n",
+         "A=1 B=2 NoPriority=- Q&A1=-"},
+        {"LF CR: an LF, then an empty line", "[Kardomat]\n\rA=1\n\rB=2", "A=1 B=2 NoPriority=- Q&A1=-"},
+        {"keys in other sections and before any",
+         "A=0\r\n[Other]\r\nA=1\r\n[Kardomat]\r\nB=2\r\n[Other]\r\nNoPriority=3\r\n[KARDOMAT]\r\nNoPriority=4\r\n",
+         "A=- B=2 NoPriority=4 Q&A1=-"},
+        {"lines without = and empty keys", "[Kardomat]\r\nA\r\n=1\r\n  = 2\r\nA=3\r\nQ&A1\r\n",
+         "A=3 B=- NoPriority=- Q&A1=-"},
+        {"leading and inner blanks", "  [ Kardomat ]  \r\n   A =  1 \r\n\tB\t=\t2\t\r\n No Priority=3\r\n",
+         "A=1 B=2 NoPriority=- Q&A1=-"},
+        {"comments", "[Kardomat]\r\n;A=1\r\n  ;B=2\r\nB=3\r\n", "A=- B=3 NoPriority=- Q&A1=-"},
+        {"section header without its bracket, text after it", "[Kardomat\r\nA=1\r\n[Other] x\r\nB=2\r\n",
+         "A=1 B=- NoPriority=- Q&A1=-"},
+        {"empty section name", "[Kardomat]\r\n[]\r\nA=1\r\n[ ]\r\nB=2\r\n", "A=- B=- NoPriority=- Q&A1=-"},
+        {"byte-order marks in front", "\xEF\xBB\xBF\xEF\xBB\xBF[Kardomat]\r\nA=1\r\n", "A=1 B=- NoPriority=- Q&A1=-",
+         "[Kardomat]\r\nA=1\r\n"},
+        {"a byte-order mark further on is text", "[Kardomat]\r\n\xEF\xBB\xBF" "A=1\r\nB=\xEF\xBB\xBF\r\n",
+         "A=- B=\xEF\xBB\xBF NoPriority=- Q&A1=-"},
+        {"a byte-order mark alone", "\xEF\xBB\xBF", "A=- B=- NoPriority=- Q&A1=-", ""},
+        {"empty file", "", "A=- B=- NoPriority=- Q&A1=-"},
+        {"line ends only", "\r\n\n\r\r\n", "A=- B=- NoPriority=- Q&A1=-"},
+        {"NUL bytes", "[Kardomat]\r\nA=1\0x\r\nB\0=2\r\n"s, "A=1\0x B=- NoPriority=- Q&A1=-"s},
+        {"value with = and ]", "[Kardomat]\r\nA==1]\r\nB= [x] \r\n", "A==1] B=[x] NoPriority=- Q&A1=-"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const ProfileFile f(dir.write("deck.KDD", c.bytes));
+        std::string reads;
+        for (const char* key : {"A", "B", "NoPriority", "Q&A1"}) {
+            if (!reads.empty()) reads += ' ';
+            reads += std::string(key) + "=" +
+                     (f.hasKey("Kardomat", key) ? f.readString("Kardomat", key, "", 256) : std::string("-"));
+        }
+        EXPECT_EQ(reads, c.reads) << c.name;
+        EXPECT_EQ(f.text(), c.text ? std::string(c.text) : c.bytes) << c.name;
+    }
+}
+
+TEST(ProfileFile, RewritesOddFilesKeepingEveryOtherLine) {
+    // A key changed, a key added to [Kardomat] and one to a new section.
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string written;
+    } cases[] = {
+        {"duplicate keys: the first changes", "[Kardomat]\r\nA=1\r\nA=2\r\nQ&A1=x\r\n",
+         "[Kardomat]\r\nA=9\r\nA=2\r\nB=8\r\nQ&A1=x\r\n\r\n[New]\r\nC=7\r\n"},
+        {"blanks around a changed key go", "[Kardomat]\n  A = 1 \n\n\nQ&A1=x\n",
+         "[Kardomat]\nA=9\nB=8\n\n\nQ&A1=x\n\n[New]\nC=7\n"},
+        {"lone CR", "[Kardomat]\rA=1\rQ&A1=x", "[Kardomat]\rA=9\rB=8\rQ&A1=x\r\r[New]\rC=7\r"},
+        {"mixed ends: new lines take the first; a lone CR is not joined to a new LF", "[Kardomat]\nA=1\r\nQ&A1=x\r",
+         "[Kardomat]\nA=9\r\nB=8\nQ&A1=x\r\r\n[New]\nC=7\n"},
+        {"section met twice: new keys go to the first", "[Kardomat]\r\nX=1\r\n[Other]\r\n[Kardomat]\r\nA=1\r\n",
+         "[Kardomat]\r\nX=1\r\nB=8\r\n[Other]\r\n[Kardomat]\r\nA=9\r\n\r\n[New]\r\nC=7\r\n"},
+        {"no section yet", "A=1\r\n", "A=1\r\n\r\n[Kardomat]\r\nA=9\r\nB=8\r\n\r\n[New]\r\nC=7\r\n"},
+        {"empty file", "", "[Kardomat]\r\nA=9\r\nB=8\r\n\r\n[New]\r\nC=7\r\n"},
+        {"byte-order mark", "\xEF\xBB\xBF[Kardomat]\r\nA=1", "[Kardomat]\r\nA=9\r\nB=8\r\n\r\n[New]\r\nC=7\r\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        ProfileFile f(dir.write("deck.KDD", c.bytes));
+        f.writeInt("Kardomat", "A", 9);
+        f.writeInt("Kardomat", "B", 8);
+        f.writeInt("New", "C", 7);
+        EXPECT_EQ(f.readInt("Kardomat", "A", 0), 9) << c.name;
+        EXPECT_EQ(f.text(), c.written) << c.name;
+        ASSERT_TRUE(f.flush()) << c.name;
+        EXPECT_EQ(dir.read("deck.KDD"), c.written) << c.name;
+    }
+}
+
+TEST(ProfileFile, KeepsItsTextThroughManyWritesOfOneKey) {
+    // A file held open for long (the application settings) and written again
+    // and again reads and writes only what was written last.
+    TempDir dir;
+    ProfileFile f(dir.write("kardomat.ini", "[Kardomat]\r\n; note\r\nA=0\r\nB=  keep  \r\n"));
+    for (int i = 1; i <= 5000; ++i) f.writeString("Kardomat", i % 2 ? "A" : "C", std::to_string(i) + " value");
+    EXPECT_EQ(f.readString("Kardomat", "A", "", 256), "4999 value");
+    EXPECT_EQ(f.readString("Kardomat", "B", "", 256), "keep");
+    EXPECT_EQ(f.text(), "[Kardomat]\r\n; note\r\nA=4999 value\r\nB=  keep  \r\nC=5000 value\r\n");
+}
+
+TEST(ProfileFile, ItsLinesAreThoseOfItsText) {
+    // Random bytes, rich in line ends: the text is the file's bytes less the
+    // marks in front, and the lines are that text cut at CR LF, LF or CR,
+    // whether a key was looked for first or not.
+    std::mt19937 rng(7);
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = rng() % 4 == 0 ? "\xEF\xBB\xBF" : "";
+        if (round % 4 == 1) bytes += "[Kardomat]\rA=1\r\n";  // found before the rest is read
+        const char special[] = "\r\n\r\n[]= ;Q&A\xEF";
+        for (std::size_t n = rng() % 300; n > 0; --n)
+            bytes += rng() % 2 ? special[rng() % (sizeof special - 1)] : char('a' + rng() % 26);
+        TempDir dir;
+        const ProfileFile f(dir.write("r.ini", bytes));
+        // Lines are found as keys are looked for: a look first, in some rounds.
+        if (round % 2) f.hasKey("Kardomat", round % 4 == 1 ? "A" : "Missing");
+        std::string text = bytes;
+        while (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+        ASSERT_EQ(f.text(), text) << "round " << round;
+
+        std::vector<std::string> want;
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = std::min(text.find('\r', start), text.find('\n', start));
+            want.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            if (end == std::string::npos) break;
+            start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        }
+        std::vector<std::string> got;
+        for (std::size_t i = 0; i < f.lineCount(); ++i) got.emplace_back(f.line(i));
+        EXPECT_EQ(got, want) << "round " << round;
+    }
+}
+
+TEST(ProfileFile, EmptyingKeepsTheLineEndOfTheFile) {
+    // A file emptied before anything was read from it: new lines end as its
+    // first line end did.
+    const std::pair<std::string, std::string> cases[] = {
+        {"[Kardomat]\nA=1\r\n", "[Kardomat]\nB=2\n"},
+        {"\xEF\xBB\xBFX\rY\n", "[Kardomat]\rB=2\r"},
+        {"A=1\r\r\n", "[Kardomat]\rB=2\r"},
+        {"\r\nA=1\n", "[Kardomat]\r\nB=2\r\n"},
+        {"no line end", "[Kardomat]\r\nB=2\r\n"},
+        {"", "[Kardomat]\r\nB=2\r\n"},
+    };
+    for (const auto& [bytes, want] : cases) {
+        TempDir dir;
+        ProfileFile f(dir.write("deck.KDD", bytes));
+        f.clear();
+        f.writeInt("Kardomat", "B", 2);
+        EXPECT_FALSE(f.hasKey("Kardomat", "A"));
+        ASSERT_TRUE(f.flush());
+        EXPECT_EQ(dir.read("deck.KDD"), want) << bytes;
+    }
+    // One that cannot be read stays as it is, emptied or not.
+    TempDir dir;
+    const std::string folder = dir.file("records.KDD");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    ProfileFile f(folder);
+    f.clear();
+    EXPECT_TRUE(f.unreadable());
+    f.writeInt("Kardomat", "B", 2);
+    EXPECT_FALSE(f.flush());
+}

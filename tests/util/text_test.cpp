@@ -63,3 +63,11 @@ TEST(TextHelpers, LeadingIntReadsTheNumberPrefix) {
     };
     for (const Case& c : cases) EXPECT_EQ(leadingInt(c.text), c.expected) << '"' << c.text << '"';
 }
+
+TEST(Text, TrimBlanksTakesOffSpacesAndTabsOnly) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"", ""}, {" ", ""}, {"\t \t", ""}, {"a", "a"}, {" a ", "a"}, {"\ta b\t", "a b"},
+        {" \t a \t ", "a"}, {"\na\r", "\na\r"}, {" \n ", "\n"}, {"\v a", "\v a"},
+    };
+    for (const auto& [text, want] : cases) EXPECT_EQ(trimBlanks(text), want) << "[" << text << "]";
+}
