@@ -22,6 +22,7 @@
 #include "session/deck_closing.h"
 #include "util/atomic_file.h"
 #include "util/folders.h"
+#include "util/memory_hints.h"
 
 #include <algorithm>
 #include <charconv>
@@ -227,6 +228,8 @@ int probe(const std::string& original, const std::string& runsText) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the programs do, so that the figures are theirs.
+    keepFreedDeckMemory();
     try {
         if (argc == 4 && std::string(argv[1]) == "--fresh-load") {
             std::printf("%lld\n", loadOnce(argv[3], argv[2]));

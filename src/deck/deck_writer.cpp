@@ -3,7 +3,7 @@
 #include "deck/source_lines.h"
 #include "util/atomic_file.h"
 #include "util/folders.h"
-#include "util/large_pages.h"
+#include "util/memory_hints.h"
 #include "util/profile_file.h"
 #include "util/user_interface.h"
 

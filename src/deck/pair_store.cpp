@@ -1,6 +1,6 @@
 #include "deck/pair_store.h"
 
-#include "util/large_pages.h"
+#include "util/memory_hints.h"
 
 #include <algorithm>
 #include <cstring>

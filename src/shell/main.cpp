@@ -9,6 +9,7 @@
 #include "util/atomic_file.h"
 #include "util/file_names.h"
 #include "util/folders.h"
+#include "util/memory_hints.h"
 #include "util/version.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ public:
 
 int main(int argc, char** argv) {
     const bool traceStartup = startup_trace::begin();
+    keepFreedDeckMemory();
     KardomatApplication app(argc, argv);
     if (traceStartup)
         new startup_trace::FirstPaintWatch([](QObject* o) { return o->inherits("QuestionWindow"); },

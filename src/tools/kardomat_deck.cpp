@@ -14,6 +14,7 @@
 #include "util/atomic_file.h"
 #include "util/encoding.h"
 #include "util/folders.h"
+#include "util/memory_hints.h"
 #include "util/text.h"
 #include "util/version.h"
 
@@ -267,6 +268,7 @@ int touch(const Options& opt, ConsoleUi& ui) {
 }
 
 int main(int argc, char** argv) {
+    keepFreedDeckMemory();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         printUsage(stderr);

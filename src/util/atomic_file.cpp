@@ -1,7 +1,7 @@
 #include "util/atomic_file.h"
 
 #include "util/folders.h"
-#include "util/large_pages.h"
+#include "util/memory_hints.h"
 
 #include <cerrno>
 #include <cctype>

@@ -1,6 +1,8 @@
-#include "util/large_pages.h"
+#include "util/memory_hints.h"
 
 #include <cstdint>
+
+#include <malloc.h>
 
 #include <sys/mman.h>
 
@@ -14,5 +16,12 @@ void adviseLargePages(void* data, std::size_t bytes) {
 #else
     (void)data;
     (void)bytes;
+#endif
+}
+
+void keepFreedDeckMemory() {
+#ifdef M_MMAP_THRESHOLD
+    ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
 #endif
 }
