@@ -9,6 +9,7 @@
 #include "util/atomic_file.h"
 #include "util/folders.h"
 
+#include "read_lines.h"
 #include "support/deck_text.h"
 
 #include <benchmark/benchmark.h>
@@ -73,14 +74,6 @@ struct DeckFixture {
         return loadDeck(p);
     }
 };
-
-std::size_t readLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    std::size_t bytes = 0;
-    while (std::getline(in, line)) bytes += line.size();
-    return bytes;
-}
 
 // The physical limit: reading the deck file line by line (arg 0), and the
 // deck file and its data file with the 5000 record lines (arg 1).

@@ -18,6 +18,7 @@
 // process loads the deck once and prints its time, read here through a pipe.
 
 #include "probe_program.h"
+#include "read_lines.h"
 
 #include "session/deck_closing.h"
 #include "util/atomic_file.h"
@@ -73,15 +74,6 @@ Micros median(const std::vector<Micros>& sorted) {
 Micros medianOf(int runs, const std::function<void()>& run) {
     run();
     return median(timesOf(runs, [&] { return timeOf(run); }));
-}
-
-// As deck_bench's readLines: the physical limit of reading a file.
-std::size_t readLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    std::size_t bytes = 0;
-    while (std::getline(in, line)) bytes += line.size();
-    return bytes;
 }
 
 // A temporary folder, removed with what it holds.
