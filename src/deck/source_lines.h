@@ -39,9 +39,4 @@ private:
     std::string_view text_;
     std::size_t pos_ = 0;
     std::size_t maxLine_;
-    // The next LF at or after pos_ (text_.size() when there is none), once
-    // looked for: a text whose lines end in a lone CR is not searched to its
-    // end for an LF at every line.
-    std::size_t nextLf_ = 0;
-    bool lfKnown_ = false;
 };

@@ -53,3 +53,21 @@ TEST(SourceLines, EndsLinesAtEveryKindOfLineEnd) {
         EXPECT_EQ(got, want) << text;
     }
 }
+
+// The line ends are looked for many bytes at a time: a line end at any place
+// of such a block, or after it, ends the line there.
+TEST(SourceLines, FindsALineEndAtAnyPlace) {
+    for (const std::string end : {"\n", "\r", "\r\n"}) {
+        for (std::size_t length = 0; length <= 40; ++length) {
+            const std::string text = std::string(length, 'x') + end + "tail" + end + std::string(length, 'y');
+            SourceLineReader reader(text);
+            std::vector<std::string> lines;
+            for (std::string_view l; reader.next(l);) lines.emplace_back(l);
+            const std::vector<std::string> want = length == 0
+                                                      ? std::vector<std::string>{"", "tail"}
+                                                      : std::vector<std::string>{std::string(length, 'x'), "tail",
+                                                                                 std::string(length, 'y')};
+            EXPECT_EQ(lines, want) << length << " before " << (end == "\n" ? "LF" : end == "\r" ? "CR" : "CR LF");
+        }
+    }
+}
