@@ -24,7 +24,7 @@ void chooseBackend() {
 // graphics card a software one that pulls in a 44 MB compiler library),
 // though nothing here draws with Vulkan: sounds draw nothing and videos are
 // drawn through OpenGL. The drivers stay hidden from the Vulkan loader while
-// the backend starts, unless the user chose them himself; the variable is
+// the backend starts, unless the user has chosen drivers; the variable is
 // gone again before anything else (a program a note starts) can inherit it.
 class VulkanDriversHidden {
 public:
