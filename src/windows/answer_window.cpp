@@ -322,7 +322,11 @@ void AnswerWindow::tryAgain() {
 void AnswerWindow::togglePriorityList() {
     if (!s_.togglePriorityList()) return;
     showListButtons();
-    status_->show(statusFields(p_, p_.currentPair, s_.category(), w_.previewing(), autopilotOn(p_)));
+    StatusFields fields = statusFields(p_, p_.currentPair, s_.category(), w_.previewing(), autopilotOn(p_));
+    // A pair just put on the list shows it in its number in every study mode;
+    // taken off, the number has the colour its mode gives it.
+    if (p_.deck.records.record(p_.currentPair).onPriorityList()) fields.numberColour = FieldColour::MoneyGreen;
+    status_->show(fields);
 }
 
 void AnswerWindow::toggleDisabled() {

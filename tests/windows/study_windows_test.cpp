@@ -277,6 +277,24 @@ private slots:
         QVERIFY(!s.record(1).disabled());
     }
 
+    // With colour coding, a pair put on the priority list from the answer
+    // window shows it in its number in every mode, not only in mode 2.
+    void aPairPutOnTheListTurnsItsNumberGreenInAnyMode() {
+        for (int mode : {1, 2, 4}) {
+            Study s;
+            s.program.app.AllowColorCoding = 1;
+            s.openMixed(mode);
+            s.click(s.q().displayAnswerButton());
+            QLabel* number = s.a().statusPanel()->number();
+            const QColor green(192, 220, 192);
+            QVERIFY2(number->palette().color(QPalette::Window) != green, qPrintable(QString::number(mode)));
+            s.click(s.a().button("judgePriorityListButton"));
+            QVERIFY2(number->palette().color(QPalette::Window) == green, qPrintable(QString::number(mode)));
+            s.click(s.a().button("judgePriorityListButton"));
+            QVERIFY2(number->palette().color(QPalette::Window) != green, qPrintable(QString::number(mode)));
+        }
+    }
+
     void browseModeMovesThroughThePairs() {
         Study s;
         s.openMixed(6);
