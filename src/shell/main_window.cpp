@@ -64,6 +64,7 @@ MainWindow::MainWindow(Program* program, QWidget* parent) : QMainWindow(parent),
     menus_ = std::make_unique<MainMenus>(*this, [this](const MenuCall& call) { run(call); });
     // The tool panel runs along the top; the rest of the window is background.
     auto* area = new QWidget(this);
+    area->setObjectName(QStringLiteral("mainArea"));
     auto* column = new QVBoxLayout(area);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(menus_->toolPanel());
@@ -155,6 +156,16 @@ void MainWindow::setNoDeckMenus() { menus_->apply(menuFacts(false)); }
 void MainWindow::deckMenusChanged() {
     // Called when a deck has been loaded (just before it counts as open).
     menus_->apply(menuFacts(p_ && p_->deck.pairStore));
+    if (p_ && p_->deck.pairStore) showDeckBackground();
+}
+
+void MainWindow::showDeckBackground() {
+    // From the first deck on, the window's background is the deck's colour
+    // (before it, the style's or the skin's).
+    const Rgb rgb = colourParts(p_->settings.MWCurBkGndColor);
+    const QColor background(rgb.red, rgb.green, rgb.blue);
+    centralWidget()->setStyleSheet(QStringLiteral("QWidget#mainArea { background-color: %1; }").arg(background.name()));
+    centralWidget()->setAttribute(Qt::WA_StyledBackground);
 }
 
 void MainWindow::applySkinEarly(const Program& program) {
@@ -353,7 +364,10 @@ void MainWindow::openDemo(const QString& file, const QString& notice, bool notic
 
 void MainWindow::goToPair() {
     if (!study_ || !p_->shell.deckOpen) return;
-    if (study_->answer()->isVisible()) study_->answer()->dismiss();
+    // The answer on show is scored as its window hides; the next question
+    // comes, and the jump starts from there.
+    if (study_->answer()->isVisible()) study_->answer()->leave();
+    if (!p_->shell.deckOpen) return;
     study_->question()->goToPair();
     if (!study_->question()->isVisible()) study_->showQuestion();
 }

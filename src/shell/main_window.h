@@ -95,6 +95,8 @@ private:
     /// What the menu states depend on; `deckLoaded`: as for the deck loaded.
     MenuFacts menuFacts(bool deckLoaded) const;
     void setNoDeckMenus();
+    /// Paints the window's background in the deck's main window colour.
+    void showDeckBackground();
 
     // Commands.
     void run(const MenuCall& call);

@@ -295,6 +295,45 @@ private slots:
         }
     }
 
+    // Ctrl+G from the answer window: the answer on show is scored for its own
+    // pair as the window hides, then the jump asks for the pair to go to.
+    void goToFromTheMainMenuScoresTheAnswerOnShow() {
+        Study s;
+        s.openMixed();
+        s.go(3);
+        QTest::keyClicks(s.q().fillInField(), QStringLiteral("Tokyo"));
+        s.click(s.q().checkFillInButton());
+        QVERIFY(s.a().isVisible());
+        s.click(s.a().button("disableButton"));
+        s.ui.answerText("5");
+        s.main->action(QStringLiteral("goToPairAction"))->trigger();
+        QCOMPARE(s.record(3).correctTotal, 1);
+        QCOMPARE(s.program.currentPair, 5);
+        QVERIFY(!s.a().isVisible());
+        QVERIFY(s.q().isVisible());
+
+        // Cancelled, the jump leaves the next question on show, never the
+        // pair just disabled.
+        s.click(s.q().checkChoicesButton());
+        s.ui.answerText(std::nullopt);
+        s.main->action(QStringLiteral("goToPairAction"))->trigger();
+        QCOMPARE(s.record(5).correctTotal, 1);
+        QVERIFY(s.q().isVisible());
+        QVERIFY(s.program.currentPair != 3);
+    }
+
+    // Once a deck is open, the main window shows the deck's background colour.
+    void theMainWindowTakesTheDecksBackgroundColour() {
+        Study s;
+        s.dir.write("MIXED.KDS", fixture("mixed.KDS"));
+        s.dir.write("MIXED.KDD", "[Kardomat]\r\nNoPriority=  1\r\nMWCurBkGndColor=  255\r\n");
+        s.open("MIXED.KDS");
+        QCOMPARE(s.program.settings.MWCurBkGndColor, 255);
+        s.main->resize(400, 200);
+        const QImage shot = s.main->centralWidget()->grab().toImage();
+        QCOMPARE(shot.pixelColor(shot.width() / 2, shot.height() - 5), QColor(Qt::red));
+    }
+
     void browseModeMovesThroughThePairs() {
         Study s;
         s.openMixed(6);
