@@ -260,6 +260,9 @@ void QuestionWindow::showPanel(QWidget* panel) { panels_->setCurrentWidget(panel
 
 void QuestionWindow::present() {
     leaving_ = false;
+    // Shown again without hiding (browsing, a jump, the next timed pair): the
+    // place the user gave the window is kept.
+    if (isVisible()) storeWindowPlace(p_, StudyWindow::Question, {x(), y(), width(), height()});
     rebuild();
     if (!p_.shell.deckOpen) return;
     show();

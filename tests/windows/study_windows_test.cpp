@@ -554,6 +554,23 @@ private slots:
         QCOMPARE(s.a().size(), QSize(700, 420));
     }
 
+    // The question window keeps where the user put it while it shows one pair
+    // after another without hiding (browsing, Go To, the fast timed mode).
+    void theQuestionWindowKeepsItsPlaceWhileBrowsing() {
+        Study s;
+        s.openMixed(6);
+        s.q().move(40, 90);
+        s.q().resize(720, 430);
+        s.click(s.q().browseButton("nextQuestionButton"));
+        QCOMPARE(s.program.currentPair, 2);
+        QCOMPARE(s.q().pos(), QPoint(40, 90));
+        QCOMPARE(s.q().size(), QSize(720, 430));
+        QCOMPARE(s.program.settings.QWidth, 720);
+        s.q().resize(700, 420);
+        s.go(4);
+        QCOMPARE(s.q().size(), QSize(700, 420));
+    }
+
     void commentsStepAndStayQuietAfterARightAnswerWhenAsked() {
         Study s;
         s.openTour();
