@@ -246,6 +246,7 @@ void AnswerWindow::present() {
     // Comments flash while there are some (not after a right answer with
     // NoComment 1).
     commentTimer_->stop();
+    setFlashDim(commentButton_, false);
     commentFlashing_ = !s_.comment(1).empty() && s.EnableComments == 1 && !(correct && s.NoComment == 1);
     commentButton_->setEnabled(commentFlashing_);
     if (commentFlashing_) commentTimer_->start();
@@ -279,7 +280,7 @@ void AnswerWindow::answerTick() {
 }
 
 void AnswerWindow::commentTick() {
-    if (commentFlashing_) commentButton_->setEnabled(!commentButton_->isEnabled());
+    if (commentFlashing_) setFlashDim(commentButton_, !flashDim(commentButton_));
 }
 
 void AnswerWindow::nextComment() {
@@ -290,7 +291,7 @@ void AnswerWindow::nextComment() {
     if (step.last) {
         commentTimer_->stop();
         commentFlashing_ = false;
-        commentButton_->setEnabled(true);
+        setFlashDim(commentButton_, false);
     }
     w_.openNote(NoteKind::Comment, notes[std::size_t(step.index - 1)], step, *player_);
 }

@@ -313,6 +313,7 @@ void QuestionWindow::rebuild() {
     built_ = s_.ask();
     hints_.reset();
     hintTimer_->stop();
+    setFlashDim(hintButton_, false);
     pane_->clear();
     player_->close();
     if (!built_) {
@@ -486,6 +487,7 @@ void QuestionWindow::leave() {
     const DeckSettings& s = p_.settings;
     const StudyMode mode = s.NoPriority;
     hintTimer_->stop();
+    setFlashDim(hintButton_, false);
     if (s.UseTimer == 1 || autopilotOn(p_) || mode == StudyMode::FastTimed) questionTimer_->stop();
     if (isVisible()) storeWindowPlace(p_, StudyWindow::Question, {x(), y(), width(), height()});
     player_->stop();
@@ -575,7 +577,7 @@ void QuestionWindow::questionTick() {
 
 void QuestionWindow::hintTick() {
     if (!hintButtonsOn_) return;
-    hintButton_->setEnabled(!hintButton_->isEnabled());
+    setFlashDim(hintButton_, !flashDim(hintButton_));
 }
 
 void QuestionWindow::nextHint() {
@@ -585,7 +587,7 @@ void QuestionWindow::nextHint() {
     if (step.index == 0) return;
     if (step.last) {
         hintTimer_->stop();
-        hintButton_->setEnabled(true);
+        setFlashDim(hintButton_, false);
     }
     w_.openNote(NoteKind::Hint, notes[std::size_t(step.index - 1)], step, *player_);
 }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QAbstractButton>
+#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QToolButton>
@@ -40,6 +41,20 @@ QToolButton* speedButton(QWidget* parent, const char* name, const QString& text,
     b->setToolTip(tip);
     return b;
 }
+
+void setFlashDim(QAbstractButton* button, bool dim) {
+    if (flashDim(button) == dim) return;
+    button->setProperty("flashDim", dim);
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(button->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(button);
+        button->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(dim ? 0.3 : 1.0);
+    effect->setEnabled(dim);
+}
+
+bool flashDim(const QAbstractButton* button) { return button->property("flashDim").toBool(); }
 
 void showTips(QWidget* window, bool on) {
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {

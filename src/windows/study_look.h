@@ -14,6 +14,7 @@
 
 #include <string>
 
+class QAbstractButton;
 class QToolButton;
 
 /// A deck colour number (blue * 65536 + green * 256 + red) as a QColor.
@@ -34,6 +35,12 @@ void bringToFront(QWidget* window);
 
 /// A speed button of the study windows: a tool button with a caption and a tip.
 QToolButton* speedButton(QWidget* parent, const char* name, const QString& text, const QString& tip);
+
+/// The flashing of the hint and comment buttons: in its dim phase the button
+/// is drawn faded (property "flashDim" true) but stays enabled, so that a
+/// click always works.
+void setFlashDim(QAbstractButton* button, bool dim);
+bool flashDim(const QAbstractButton* button);
 
 /// Tooltips of every button of `window` on or off (EnableTips); the tips are
 /// remembered the first time, so they come back when turned on again.

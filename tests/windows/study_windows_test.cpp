@@ -242,10 +242,13 @@ private slots:
         QVERIFY(s.q().hintButton()->isEnabled());
         QVERIFY(s.q().hintTimer()->isActive());
         s.q().hintTick();
-        QVERIFY(!s.q().hintButton()->isEnabled());  // flashing
+        // Flashing: dim, yet a click works in the dim phase too.
+        QVERIFY(s.q().hintButton()->property("flashDim").toBool());
+        s.click(s.q().hintButton());
+        s.q().hintTick();
+        QVERIFY(!s.q().hintButton()->property("flashDim").toBool());
         s.q().nextHint();
-        s.q().nextHint();
-        s.q().nextHint();
+        s.click(s.q().hintButton());
         const std::vector<UiCall> expected = {
             messageBoxCall("There Are More Hints", "It is in southern Europe.", MessageIcon::Information),
             messageBoxCall("This Is The Last Hint", "Its capital is Rome.", MessageIcon::Information),
@@ -254,6 +257,7 @@ private slots:
         QVERIFY(s.ui.calls() == expected);
         QVERIFY(!s.q().hintTimer()->isActive());
         QVERIFY(s.q().hintButton()->isEnabled());
+        QVERIFY(!s.q().hintButton()->property("flashDim").toBool());
     }
 
     void priorityListAndDisableToggles() {
@@ -579,12 +583,15 @@ private slots:
         s.click(s.q().checkFillInButton());
         QVERIFY(s.a().commentButton()->isEnabled());
         QVERIFY(s.a().commentTimer()->isActive());
+        s.a().commentTick();
+        QVERIFY(s.a().commentButton()->property("flashDim").toBool());
         s.ui.clearCalls();
-        s.a().nextComment();
+        s.click(s.a().commentButton());
         QVERIFY(s.ui.calls() == std::vector<UiCall>{messageBoxCall("This Is The Last Comment",
                                                                    "Tokyo has been the capital since 1868.",
                                                                    MessageIcon::Information)});
         QVERIFY(!s.a().commentTimer()->isActive());
+        QVERIFY(!s.a().commentButton()->property("flashDim").toBool());
         s.click(s.a().button("tryAgainButton"));
 
         s.program.settings.NoComment = 1;
