@@ -339,7 +339,8 @@ void QuestionWindow::rebuild() {
     for (QLineEdit* e : std::array<QLineEdit*, 7>{fillInField_, blankFields_[0], blankFields_[1], blankFields_[2],
                                                   blankFields_[3], blankFields_[4], blankFields_[5]}) {
         e->setFont(fieldFont);
-        e->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background-color: %2; }").arg(fieldText.name(), fieldBack.name()));
+        e->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background-color: %2; %3 }")
+                             .arg(fieldText.name(), fieldBack.name(), fontRule(fieldFont)));
     }
     if (answerFirst)
         pane_->setTextLook(deckFont(s.AFontName, s.AFontSize, s.AFontStyle), deckColour(s.AFontColor),

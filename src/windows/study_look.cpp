@@ -29,6 +29,20 @@ QFont deckFont(const std::string& name, int pointSize, FontStyle style) {
     return font;
 }
 
+QString fontRule(const QFont& font) {
+    QString decoration;
+    if (font.underline()) decoration += QStringLiteral(" underline");
+    if (font.strikeOut()) decoration += QStringLiteral(" line-through");
+    QString family = font.family();
+    family.remove(QLatin1Char('"')).remove(QLatin1Char('\\'));
+    return QStringLiteral("font-family: \"%1\"; font-size: %2pt; font-weight: %3; font-style: %4; text-decoration: %5;")
+        .arg(family)
+        .arg(font.pointSize())
+        .arg(font.bold() ? QStringLiteral("bold") : QStringLiteral("normal"))
+        .arg(font.italic() ? QStringLiteral("italic") : QStringLiteral("normal"))
+        .arg(decoration.isEmpty() ? QStringLiteral("none") : decoration.trimmed());
+}
+
 void bringToFront(QWidget* window) {
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) window->raise();
     window->activateWindow();

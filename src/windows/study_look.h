@@ -22,6 +22,11 @@ QColor deckColour(int colour);
 /// A deck font: name, size in points (sizes below 1 become 1), styles.
 QFont deckFont(const std::string& name, int pointSize, FontStyle style);
 
+/// `font` as style sheet properties ("font-family: ...; font-size: ...pt; ...").
+/// A widget whose own style sheet names its font keeps it, whatever the
+/// application's style sheet and the polishing on first show do.
+QString fontRule(const QFont& font);
+
 /// The colours of colour coding.
 QColor skyBlue();
 QColor moneyGreen();

@@ -1,6 +1,7 @@
 #include "windows/study_pane.h"
 
 #include "platform/rtf_reader.h"
+#include "windows/study_look.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDesktopServices>
@@ -91,8 +92,8 @@ void StudyPane::setTextLook(const QFont& font, const QColor& text, const QColor&
     pal.setColor(QPalette::Base, background);
     pal.setColor(QPalette::Text, text);
     textPane_->setPalette(pal);
-    textPane_->setStyleSheet(QStringLiteral("QTextEdit#textPane { background-color: %1; color: %2; }")
-                                 .arg(background.name(), text.name()));
+    textPane_->setStyleSheet(QStringLiteral("QTextEdit#textPane { background-color: %1; color: %2; %3 }")
+                                 .arg(background.name(), text.name(), fontRule(font)));
     centreH_ = centre;
     showText();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/picture_loader.h"
 #include "platform/rtf_reader.h"
+#include "windows/study_look.h"
 
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -286,6 +287,7 @@ void MyAnswerDialog::setAnswer(const QString& text, const QFont& font, const QCo
     pane_->setPlainText(text);
     pane_->setFont(font);
     setColours(pane_, QPalette::Text, textColour, background);
+    pane_->setStyleSheet(pane_->styleSheet() + QStringLiteral("QPlainTextEdit { %1 }").arg(fontRule(font)));
 }
 
 QString MyAnswerDialog::text() const {

@@ -1,6 +1,7 @@
 // The question and answer windows driven through their real controls over a
 // real study session, on small fixture decks opened as the program opens them.
 #include "platform/media_player.h"
+#include "platform/skins.h"
 #include "session/deck_closing.h"
 #include "shell/main_window.h"
 #include "state/program.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMediaPlayer>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
@@ -560,6 +562,43 @@ private slots:
 
     // The question window keeps where the user put it while it shows one pair
     // after another without hiding (browsing, Go To, the fast timed mode).
+    // The deck's fonts show from the very first question and answer window,
+    // with a skin too; the My Answer window shows the answer font.
+    void theDecksFontsShowFromTheFirstWindowOn() {
+        for (const char* skin : {"None", "Blue Glow"}) {
+            Study s;
+            SkinData skins;
+            skins.useSkin(QStringLiteral(KARDOMAT_SOURCE_DIR "/Skins"), QString::fromLatin1(skin));
+            s.program.settings.QFontName = "Nimbus Mono PS";
+            s.program.settings.QFontSize = 21;
+            s.program.settings.AFontName = "URW Bookman";
+            s.program.settings.AFontSize = 17;
+            s.program.settings.AFontStyle = FontStyle{.bold = false, .italic = true};
+            s.openMixed();
+            const auto shows = [&](QTextEdit* pane, const char* family, int points, bool italic) {
+                QTRY_VERIFY(pane->isVisible());
+                const QFont font = pane->viewport()->font();
+                QVERIFY2(font.family() == QLatin1String(family), qPrintable(QString::fromLatin1(skin) + ": " + font.family()));
+                QCOMPARE(font.pointSize(), points);
+                QCOMPARE(font.italic(), italic);
+                QCOMPARE(pane->document()->defaultFont().family(), QString::fromLatin1(family));
+            };
+            shows(s.q().pane()->textPane(), "Nimbus Mono PS", 21, false);
+            s.go(3);
+            QTest::keyClicks(s.q().fillInField(), QStringLiteral("Kyoto"));
+            QCOMPARE(s.q().fillInField()->font().family(), QStringLiteral("URW Bookman"));
+            s.click(s.q().checkFillInButton());
+            shows(s.a().pane()->textPane(), "URW Bookman", 17, true);
+            MyAnswerDialog* mine = s.w().myAnswerDialog();
+            QTimer::singleShot(0, mine, [mine] { mine->accept(); });
+            s.a().showMyAnswer();
+            const QFont font = mine->findChild<QPlainTextEdit*>()->font();
+            QCOMPARE(font.family(), QStringLiteral("URW Bookman"));
+            QCOMPARE(font.italic(), true);
+            skins.deactivate();
+        }
+    }
+
     void theQuestionWindowKeepsItsPlaceWhileBrowsing() {
         Study s;
         s.openMixed(6);
