@@ -147,6 +147,7 @@ void AnswerWindow::build() {
         if (shown_) status_->show(statusFields(p_, p_.currentPair, s_.category(), w_.previewing(), autopilotOn(p_)));
     });
     w_.connectViews(*pane_, *player_, true);
+    connect(pane_, &StudyPane::menuRequested, this, [this](const QPoint& at, QTextEdit* text) { runMenu(at, text); });
 }
 
 QPushButton* AnswerWindow::button(const char* name) const { return findChild<QPushButton*>(QString::fromLatin1(name)); }
@@ -383,8 +384,12 @@ void AnswerWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void AnswerWindow::contextMenuEvent(QContextMenuEvent* event) {
-    if (!pane_->geometry().contains(event->pos())) return;
-    switch (runPairMenu(this, event->globalPos(), true, myAnswerButton_->isEnabled() && myAnswerButton_->isVisible())) {
+    if (pane_->geometry().contains(event->pos())) runMenu(event->globalPos(), nullptr);
+}
+
+void AnswerWindow::runMenu(const QPoint& globalPos, QTextEdit* text) {
+    const bool mine = myAnswerButton_->isEnabled() && myAnswerButton_->isVisible();
+    switch (runPairMenu(this, globalPos, true, mine, text)) {
         case PairMenuChoice::ShowMyAnswer: showMyAnswer(); break;
         case PairMenuChoice::GoToPair: goToPair(); break;
         case PairMenuChoice::None: break;

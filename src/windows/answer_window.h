@@ -14,6 +14,7 @@ class MediaPlayerBar;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class QTextEdit;
 class QTimer;
 class QToolButton;
 class StatusPanel;
@@ -81,6 +82,8 @@ private:
     void toggleDisabled();
     void showListButtons();
     void setAutopilotButtons(bool on);
+    /// The pair menu at `globalPos`, over `text` when not null.
+    void runMenu(const QPoint& globalPos, QTextEdit* text);
 
     StudyWindows& w_;
     Program& p_;

@@ -103,6 +103,9 @@ void QuestionWindow::build() {
         if (built_) status_->show(statusFields(p_, p_.currentPair, s_.category(), w_.previewing(), autopilotOn(p_)));
     });
     w_.connectViews(*pane_, *player_, false);
+    connect(pane_, &StudyPane::menuRequested, this, [this](const QPoint& at, QTextEdit* text) {
+        if (runPairMenu(this, at, false, false, text) == PairMenuChoice::GoToPair) goToPair();
+    });
 }
 
 QWidget* QuestionWindow::buildChoicePanel() {

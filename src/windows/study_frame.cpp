@@ -19,8 +19,10 @@ bool focusTextOnPageKey(StudyPane& pane, const QKeyEvent* event) {
     return true;
 }
 
-PairMenuChoice runPairMenu(QWidget* window, const QPoint& globalPos, bool myAnswerItem, bool myAnswerEnabled) {
+PairMenuChoice runPairMenu(QWidget* window, const QPoint& globalPos, bool myAnswerItem, bool myAnswerEnabled,
+                           QTextEdit* textView) {
     QMenu menu(window);
+    menu.setObjectName(QStringLiteral("pairMenu"));
     const auto later = [&menu](const char* text) { menu.addAction(QString::fromLatin1(text))->setEnabled(false); };
     later("&Options");
     QAction* mine = nullptr;
@@ -34,6 +36,12 @@ PairMenuChoice runPairMenu(QWidget* window, const QPoint& globalPos, bool myAnsw
     for (const char* text : {"&Insert New Q&&A Pair After This One", "I&nsert New Q&&A Pair At End Of Deck",
                              "&File Statistics..."})
         later(text);
+    if (textView) {
+        menu.addSeparator();
+        QAction* copy = menu.addAction(QStringLiteral("Cop&y"), textView, &QTextEdit::copy, QKeySequence::Copy);
+        copy->setEnabled(textView->textCursor().hasSelection());
+        menu.addAction(QStringLiteral("Select &All"), textView, &QTextEdit::selectAll, QKeySequence::SelectAll);
+    }
     QAction* chosen = menu.exec(globalPos);
     if (chosen && chosen == mine) return PairMenuChoice::ShowMyAnswer;
     if (chosen == go) return PairMenuChoice::GoToPair;

@@ -9,6 +9,7 @@ class QAbstractButton;
 class QKeyEvent;
 class QPoint;
 class QStackedWidget;
+class QTextEdit;
 class QWidget;
 class StatusPanel;
 class StudyPane;
@@ -30,8 +31,11 @@ enum class PairMenuChoice { None, ShowMyAnswer, GoToPair };
 /// Runs the pop-up menu of the panes at `globalPos`: the pair commands of
 /// both windows, "&Show MY Answer..." only in the answer window
 /// (`myAnswerItem`). The entries whose windows come later (options, the
-/// editor's pair commands, statistics) are there but disabled.
-PairMenuChoice runPairMenu(QWidget* window, const QPoint& globalPos, bool myAnswerItem, bool myAnswerEnabled);
+/// editor's pair commands, statistics) are there but disabled. Opened over
+/// a text (`text`: the text pane or the page), it ends with that text's
+/// "Copy" and "Select All".
+PairMenuChoice runPairMenu(QWidget* window, const QPoint& globalPos, bool myAnswerItem, bool myAnswerEnabled,
+                           QTextEdit* text = nullptr);
 
 /// Lays the frame out in `window`, with the window's two speed buttons at the
 /// right of the status bar.

@@ -76,6 +76,16 @@ StudyPane::StudyPane(QWidget* parent) : QWidget(parent) {
     page_->viewport()->installEventFilter(this);
     page_->hide();
     connect(picture_, &ScaledPicture::clicked, this, &StudyPane::pictureClicked);
+    // The pair's menu opens over every pane, in place of the text's own.
+    for (QTextEdit* view : {textPane_, static_cast<QTextEdit*>(page_)}) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& at) {
+            emit menuRequested(view->viewport()->mapToGlobal(at), view);
+        });
+    }
+    picture_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(picture_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { emit menuRequested(picture_->mapToGlobal(at), nullptr); });
     connect(page_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
         if (!linksEnabled_) return;
         QUrl target = url;

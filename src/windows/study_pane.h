@@ -82,6 +82,10 @@ public:
 signals:
     void pictureClicked();
     void pageClicked();
+    /// The pop-up menu was asked for over a pane (right click, the menu key,
+    /// Shift+F10); `text` is the text under it (the text pane or the page),
+    /// null over the picture.
+    void menuRequested(const QPoint& globalPos, QTextEdit* text);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMediaPlayer>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -597,6 +598,42 @@ private slots:
             QCOMPARE(font.italic(), true);
             skins.deactivate();
         }
+    }
+
+    // A right click on the text opens the pair menu, which ends with the
+    // text's Copy and Select All; over the picture it has no Copy.
+    void thePairMenuOpensOverTheText() {
+        Study s;
+        s.openTour();
+        const auto menuOver = [](QWidget* target) {
+            QStringList shown;
+            QTimer::singleShot(0, [&shown] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu) return;
+                for (QAction* a : menu->actions())
+                    if (!a->isSeparator()) shown << a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (off)"));
+                menu->close();
+            });
+            const QPoint at(10, 10);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+            QApplication::sendEvent(target, &event);
+            return shown;
+        };
+        const QStringList overText = menuOver(s.q().pane()->textPane()->viewport());
+        QVERIFY2(overText.contains(QStringLiteral("&Go To Pair...")), qPrintable(overText.join(QLatin1Char('|'))));
+        QCOMPARE(overText.mid(overText.size() - 2),
+                 QStringList({QStringLiteral("Cop&y (off)"), QStringLiteral("Select &All")}));
+        s.q().pane()->textPane()->selectAll();
+        QVERIFY(menuOver(s.q().pane()->textPane()->viewport()).contains(QStringLiteral("Cop&y")));
+
+        const QStringList overPicture = menuOver(s.q().pane()->picture());
+        QVERIFY(overPicture.contains(QStringLiteral("&Go To Pair...")));
+        QVERIFY(!overPicture.contains(QStringLiteral("Select &All")));
+
+        s.click(s.q().displayAnswerButton());
+        const QStringList answer = menuOver(s.a().pane()->textPane()->viewport());
+        QVERIFY(answer.contains(QStringLiteral("&Show MY Answer... (off)")));
+        QCOMPARE(answer.last(), QStringLiteral("Select &All"));
     }
 
     void theQuestionWindowKeepsItsPlaceWhileBrowsing() {
