@@ -42,6 +42,10 @@ public:
     /// link relative to the page shown, which resolves there).
     bool isInsideHelp(const QUrl& url) const;
 
+protected:
+    /// Escape closes the window.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void showPage(const QString& pageAndAnchor);
     void follow(const QUrl& url);

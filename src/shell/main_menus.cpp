@@ -90,7 +90,7 @@ const std::vector<MenuItem>& mainMenuItems() {
             list.push_back(item(P::File, name.constData(), caption.constData(), {C::OpenRecentFile, slot}));
         }
         list.insert(list.end(), {
-            item(P::File, "clearRecentFilesAction", "Clear Used File List", {C::ClearRecentFiles}, R::WithRecentFiles),
+            item(P::File, "clearRecentFilesAction", "&Clear Used File List", {C::ClearRecentFiles}, R::WithRecentFiles),
             separator(P::File, "recentFilesBottomSeparator", R::WithRecentFiles),
             item(P::File, "exitProgramAction", "E&xit", {C::ExitProgram}),
 
@@ -125,15 +125,15 @@ const std::vector<MenuItem>& mainMenuItems() {
 
             item(P::Options, "optionsAction", "&Options", {}, R::Later),
 
-            item(P::Demos, "quickTourAction", "Quick Tour...", {C::QuickTour, 0, "Examples/Quick Tour.KDZ"},
+            item(P::Demos, "quickTourAction", "&Quick Tour...", {C::QuickTour, 0, "Examples/Quick Tour.KDZ"},
                  R::DemoPresent),
-            item(P::Demos, "multiplicationDemoAction", "Multiplication Table Example...",
+            item(P::Demos, "multiplicationDemoAction", "&Multiplication Table Example...",
                  {C::OpenDemo, 0, "Examples/Multiplication.KDS"}, R::DemoPresent),
-            item(P::Demos, "worldCapitalsDemoAction", "World Capitals Example...",
+            item(P::Demos, "worldCapitalsDemoAction", "&World Capitals Example...",
                  {C::OpenDemo, 0, "Examples/WorldCapitals.KDS"}, R::DemoPresent),
-            item(P::Demos, "spanishDemoAction", "Spanish Vocabulary Example...",
+            item(P::Demos, "spanishDemoAction", "&Spanish Vocabulary Example...",
                  {C::OpenDemo, 0, "Examples/Spanish.KDS"}, R::DemoPresent),
-            item(P::Demos, "capitalsTestDemoAction", "Sample Test On World Capitals...", {}, R::Later),
+            item(P::Demos, "capitalsTestDemoAction", "Sample &Test On World Capitals...", {}, R::Later),
 
             item(P::Help, "helpContentsAction", "&Contents", {C::HelpContents}, R::Always, QKeySequence(Qt::Key_F1)),
             item(P::Help, "tutorialAction", "&Tutorial", {C::HelpTutorial}),

@@ -12,6 +12,7 @@
 #include "windows/study_windows.h"
 #include "windows/zoom_views.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGridLayout>
@@ -260,7 +261,12 @@ void AnswerWindow::present() {
     shown_ = true;
     show();
     bringToFront(this);
-    if (panels_->currentWidget() == markedPanel_) button("nextQuestionButton")->setFocus();
+    // The keys go to the panel's first button: Enter moves on, or judges.
+    const QWidget* panel = panels_->currentWidget();
+    button(panel == markedPanel_ ? "nextQuestionButton"
+           : panel == browsePanel_ ? "returnToQuestionButton"
+                                   : "correctButton")
+        ->setFocus(Qt::OtherFocusReason);
 }
 
 void AnswerWindow::answerTick() {
@@ -380,7 +386,21 @@ void AnswerWindow::closeEvent(QCloseEvent* event) {
 }
 
 void AnswerWindow::keyPressEvent(QKeyEvent* event) {
-    if (!focusTextOnPageKey(*pane_, event)) QWidget::keyPressEvent(event);
+    if (focusTextOnPageKey(*pane_, event)) return;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && shown_ && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        // Enter presses the focused button; with none, it moves on after an
+        // answer the program marked (a standard pair waits for the verdict).
+        auto* focus = qobject_cast<QAbstractButton*>(focusWidget());
+        if (focus && focus->isVisible()) {
+            if (focus->isEnabled()) focus->click();
+        } else if (panels_->currentWidget() != judgePanel_) {
+            leave();
+        }
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void AnswerWindow::contextMenuEvent(QContextMenuEvent* event) {

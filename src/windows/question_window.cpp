@@ -14,6 +14,7 @@
 #include "windows/study_windows.h"
 #include "windows/zoom_views.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGridLayout>
@@ -158,7 +159,6 @@ QWidget* QuestionWindow::buildFillInPanel() {
     row->addWidget(fillInField_, 1);
     row->addWidget(checkFillInButton_);
     connect(checkFillInButton_, &QPushButton::clicked, this, &QuestionWindow::checkFillIn);
-    connect(fillInField_, &QLineEdit::returnPressed, this, &QuestionWindow::checkFillIn);
     return fillInPanel_;
 }
 
@@ -270,11 +270,29 @@ void QuestionWindow::present() {
     if (!p_.shell.deckOpen) return;
     show();
     bringToFront(this);
-    // The answer field takes the keys at once (also after the answer window).
-    if (panels_->currentWidget() == fillInPanel_)
-        fillInField_->setFocus();
-    else if (panels_->currentWidget() == blanksPanel_)
-        blankFields_[0]->setFocus();
+    focusFirstControl();
+}
+
+void QuestionWindow::focusFirstControl() {
+    // The keys go to the panel at once (also after the answer window): the
+    // answer field, the first choice, or the panel's first button.
+    QWidget* first = nullptr;
+    const QWidget* panel = panels_->currentWidget();
+    if (panel == fillInPanel_) {
+        first = fillInField_;
+    } else if (panel == blanksPanel_) {
+        first = blankFields_[0];
+    } else if (panel == choicePanel_) {
+        first = choiceButtons_[0]->isVisible() ? static_cast<QWidget*>(choiceButtons_[0]) : checkChoicesButton_;
+    } else if (panel == displayPanel_) {
+        first = displayAnswerButton_;
+    } else if (panel == browsePanel_) {
+        first = browseButton("nextQuestionButton")->isEnabled() ? browseButton("nextQuestionButton")
+                                                                 : browseButton("firstQuestionButton");
+    } else if (panel == timedPanel_) {
+        first = startTimedButton_;
+    }
+    if (first) first->setFocus(Qt::OtherFocusReason);
 }
 
 void QuestionWindow::rebuild() {
@@ -515,11 +533,12 @@ void QuestionWindow::leave() {
     if (answerFollows) w_.showAnswer();
 }
 
-void QuestionWindow::dismiss() {
+void QuestionWindow::dismiss(bool hideWindow) {
     hintTimer_->stop();
     questionTimer_->stop();
     player_->close();
     if (isVisible()) storeWindowPlace(p_, StudyWindow::Question, {x(), y(), width(), height()});
+    if (!hideWindow) return;
     leaving_ = true;
     hide();
     leaving_ = false;
@@ -611,7 +630,64 @@ void QuestionWindow::closeEvent(QCloseEvent* event) {
 }
 
 void QuestionWindow::keyPressEvent(QKeyEvent* event) {
-    if (!focusTextOnPageKey(*pane_, event)) QWidget::keyPressEvent(event);
+    if (focusTextOnPageKey(*pane_, event)) return;
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (answerKey(event->key())) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool QuestionWindow::answerKey(int key) {
+    if (!built_ || !isVisible()) return false;
+    QWidget* focus = focusWidget();
+    const bool typing = qobject_cast<QLineEdit*>(focus) != nullptr;
+    auto* focusButton = qobject_cast<QAbstractButton*>(focus);
+    if (focusButton && !focusButton->isVisible()) focusButton = nullptr;
+    const QWidget* panel = panels_->currentWidget();
+
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // A focused button is pressed, but a choice (Space picks it); otherwise
+        // Enter gives the answer.
+        if (focusButton && focusButton->parentWidget() == choicePanel_ && focusButton != checkChoicesButton_ &&
+            focusButton != reenableChoicesButton_)
+            focusButton = nullptr;
+        if (focusButton) {
+            if (focusButton->isEnabled()) focusButton->click();
+            return true;
+        }
+        if (panel == displayPanel_) displayAnswer();
+        else if (panel == fillInPanel_) checkFillIn();
+        else if (panel == blanksPanel_) checkBlanks();
+        else if (panel == choicePanel_ && s_.kind() == QuestionKind::MultipleChoice) checkChoices();
+        else return false;
+        return true;
+    }
+    if (typing || panel != choicePanel_) return false;
+    // Without a text field in the way, the digits pick choices and the
+    // letters of the truth buttons answer.
+    const QuestionKind kind = s_.kind();
+    if (kind == QuestionKind::MultipleChoice && key >= Qt::Key_1 && key <= Qt::Key_6) {
+        QPushButton* choice = choiceButton(key - Qt::Key_0);
+        if (choice->isVisible() && choice->isEnabled()) choice->click();
+        return true;
+    }
+    const bool trueFalse = kind == QuestionKind::TrueFalse;
+    if (trueFalse || kind == QuestionKind::YesNo) {
+        if (key == (trueFalse ? Qt::Key_T : Qt::Key_Y)) {
+            checkChoicesButton_->click();
+            return true;
+        }
+        if (key == (trueFalse ? Qt::Key_F : Qt::Key_N)) {
+            reenableChoicesButton_->click();
+            return true;
+        }
+    }
+    return false;
 }
 
 void QuestionWindow::contextMenuEvent(QContextMenuEvent* event) {

@@ -50,8 +50,9 @@ public:
     /// and hands over to the answer window where one follows. With KeepQOpen 1
     /// the window stays visible under the answer window.
     void leave();
-    /// Hides without any hand-over (the deck was closed).
-    void dismiss();
+    /// Hides without any hand-over (the deck was closed). Without
+    /// `hideWindow` it only stops what runs, for a rebuild in place.
+    void dismiss(bool hideWindow = true);
     /// "Go To Pair...": asks for a pair number and shows that pair.
     void goToPair();
 
@@ -107,6 +108,9 @@ private:
     QWidget* buildTimedPanel();
     void rebuild();
     void showPanel(QWidget* panel);
+    /// The keys that answer without the mouse; true when `key` was used.
+    bool answerKey(int key);
+    void focusFirstControl();
     void setUpChoices();
     void showAttachments();
     void answerWith(const AnswerReport& report, bool displayedOnly);

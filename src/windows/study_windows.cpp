@@ -69,7 +69,9 @@ void StudyWindows::setAnswer(const AnswerReport& report, bool displayedOnly) {
 void StudyWindows::toggleBrowse() {
     if (!p_.shell.deckOpen) return;
     answer_->dismiss();
-    question_->dismiss();
+    // The question window is rebuilt in place: hidden and shown again at
+    // once, it would lose the keyboard.
+    question_->dismiss(false);
     session_.toggleBrowse();
     showQuestion();
 }

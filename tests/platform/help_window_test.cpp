@@ -44,6 +44,9 @@ private slots:
         QCOMPARE(help.browser()->source().fileName(), QStringLiteral("index.html"));
         QCOMPARE(help.browser()->source().fragment(), QStringLiteral("usinghelp"));
         QVERIFY(hasAnchor(QStringLiteral("index.html"), QStringLiteral("usinghelp")));
+        // Escape closes it, also with the focus in the page.
+        QTest::keyClick(help.browser(), Qt::Key_Escape);
+        QVERIFY(!help.isVisible());
     }
 
     void showsATopicByNumber() {

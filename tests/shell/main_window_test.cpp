@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QToolButton>
 #include <QtTest>
 
@@ -54,6 +55,32 @@ struct Shell : TestProgram {
 class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
+    // Without the mouse: every entry of every menu has an Alt letter or a
+    // shortcut, and no two entries of one menu share their letter.
+    void everyMenuEntryCanBeReachedFromTheKeyboard() {
+        Shell s;
+        for (QMenu* menu : s.main->menuBar()->findChildren<QMenu*>()) {
+            QSet<QChar> letters;
+            for (QAction* a : menu->actions()) {
+                if (a->isSeparator() || a->menu() || !a->isVisible()) continue;
+                const QString text = a->text();
+                qsizetype amp = -1;  // the "&" of the Alt letter ("&&" is a plain "&")
+                for (qsizetype i = 0; i + 1 < text.size() && amp < 0; ++i) {
+                    if (text.at(i) != QLatin1Char('&')) continue;
+                    if (text.at(i + 1) == QLatin1Char('&'))
+                        ++i;
+                    else
+                        amp = i;
+                }
+                QVERIFY2(amp >= 0 || !a->shortcut().isEmpty(), qPrintable(menu->title() + ": " + text));
+                if (amp < 0) continue;
+                const QChar letter = text.at(amp + 1).toLower();
+                QVERIFY2(!letters.contains(letter), qPrintable(menu->title() + ": " + text));
+                letters.insert(letter);
+            }
+        }
+    }
+
     void showsTheProgramTitleAndItsButtons() {
         MainWindow window;
         window.show();

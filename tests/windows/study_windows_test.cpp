@@ -636,6 +636,105 @@ private slots:
         QCOMPARE(answer.last(), QStringLiteral("Select &All"));
     }
 
+    // A whole run without the mouse: every kind of question, a hint, a
+    // comment, Go To and browsing, by keys alone, each sent to the widget that
+    // has the keyboard focus.
+    void aStudyRunByKeysAlone() {
+        Study s;
+        s.openTour();
+        // The window that came up takes the keyboard once it is active.
+        const auto press = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTRY_VERIFY2(QApplication::focusWidget() && QApplication::focusWidget()->isVisible(),
+                         "nothing has the keyboard focus");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+        };
+        const auto type = [](const QString& text) {
+            QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+            QTest::keyClicks(QApplication::focusWidget(), text);
+        };
+        QVERIFY(QTest::qWaitForWindowActive(&s.q()));
+
+        // 1: a standard pair with two hints; Enter shows the answer, Enter
+        // again judges it with the focused "Correct".
+        press(Qt::Key_H, Qt::ControlModifier);
+        QVERIFY(s.ui.calls().back() ==
+                messageBoxCall("There Are More Hints", "It is in southern Europe.", MessageIcon::Information));
+        QTRY_COMPARE(QApplication::focusWidget(), s.q().displayAnswerButton());
+        press(Qt::Key_Return);
+        QVERIFY(s.a().isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(&s.a()));
+        press(Qt::Key_Return);
+        QCOMPARE(s.record(1).correctTotal, 1);
+
+        // 2: multiple choice; the first choice has the focus, Tab goes on to
+        // the second, the digits pick, Enter checks and moves on.
+        QCOMPARE(s.program.currentPair, 2);
+        QVERIFY(QTest::qWaitForWindowActive(&s.q()));
+        QTRY_COMPARE(QApplication::focusWidget(), s.q().choiceButton(1));
+        press(Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), s.q().choiceButton(2));
+        const QStringList lines = s.text().split(QLatin1Char('\n'));
+        for (int k = 1; k <= 4; ++k)
+            if (lines[k + 1].contains(QStringLiteral("Madrid")) || lines[k + 1].contains(QStringLiteral("Lisbon")))
+                press(Qt::Key_0 + k);
+        press(Qt::Key_Return);
+        QVERIFY(s.a().answerCorrect());
+        press(Qt::Key_Return);
+        QCOMPARE(s.record(2).correctTotal, 1);
+
+        // 3: one blank; then the comment of the answer.
+        type(QStringLiteral("Tokyo"));
+        press(Qt::Key_Enter);
+        QVERIFY(s.a().answerCorrect());
+        press(Qt::Key_H, Qt::ControlModifier);
+        QVERIFY(s.ui.calls().back() == messageBoxCall("This Is The Last Comment",
+                                                      "Tokyo has been the capital since 1868.",
+                                                      MessageIcon::Information));
+        press(Qt::Key_Return);
+        QCOMPARE(s.record(3).correctTotal, 1);
+
+        // 4: two blanks, Tab between them.
+        type(QStringLiteral("white"));
+        press(Qt::Key_Tab);
+        type(QStringLiteral("red"));
+        press(Qt::Key_Return);
+        QVERIFY(s.a().answerCorrect());
+        press(Qt::Key_Return);
+
+        // 5 and 6: true/false and yes/no by their letters.
+        press(Qt::Key_T);
+        QVERIFY(s.a().answerCorrect());
+        press(Qt::Key_Return);
+        press(Qt::Key_N);
+        QVERIFY(!s.a().answerCorrect());
+        press(Qt::Key_Return);
+        QCOMPARE(s.record(6).incorrectTotal, 1);
+
+        // Go To from the keyboard, then browsing: Enter on the focused "Next
+        // Question", Tab on to "Show Answer", Enter goes back to the question.
+        s.ui.answerText("2");
+        press(Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(s.program.currentPair, 2);
+        press(Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(s.q().panel(), QuestionPanel::Browse);
+        QTRY_COMPARE(QApplication::focusWidget(), s.q().browseButton("nextQuestionButton"));
+        const int browsed = s.program.currentPair;
+        press(Qt::Key_Return);
+        QCOMPARE(s.program.currentPair, browsed + 1);
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), s.q().browseButton("showAnswerButton"));
+        press(Qt::Key_Return);
+        QVERIFY(s.a().isVisible());
+        QCOMPARE(s.a().panel(), AnswerPanel::Browse);
+        QVERIFY(QTest::qWaitForWindowActive(&s.a()));
+        press(Qt::Key_Return);
+        QVERIFY(s.q().isVisible());
+        QCOMPARE(s.program.currentPair, browsed + 1);
+        press(Qt::Key_B, Qt::ControlModifier);
+        QVERIFY(s.q().panel() != QuestionPanel::Browse);
+    }
+
     void theQuestionWindowKeepsItsPlaceWhileBrowsing() {
         Study s;
         s.openMixed(6);
