@@ -4,6 +4,8 @@
 #include "util/atomic_file.h"
 #include "util/encoding.h"
 
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -13,10 +15,29 @@ bool undefinedInWindows1252(unsigned char c) {
     return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
 }
 
+// Whether all eight bytes of `word` are printable ASCII (0x20..0x7E). A byte
+// below 0x20 sets its high bit in word - 0x20 (it borrows; only bytes above
+// one that did may borrow too), 0x7F sets it in word + 1, and a byte from 0x80
+// up has it already.
+bool printableAscii(std::uint64_t word) {
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highBits = 0x8080808080808080u;
+    return (((word - 0x20 * ones) | word | (word + ones)) & highBits) == 0;
+}
+
 bool lineIsText(std::string_view line) {
+    const char* const data = line.data();
+    const std::size_t size = line.size();
     bool windows1252 = true;
-    for (const char ch : line) {
-        const auto c = static_cast<unsigned char>(ch);
+    std::size_t at = 0;
+    while (at < size) {
+        // Runs of printable ASCII, eight bytes at a time: most deck text is.
+        for (std::uint64_t word; size - at >= 8; at += 8) {
+            std::memcpy(&word, data + at, 8);
+            if (!printableAscii(word)) break;
+        }
+        if (at == size) break;
+        const auto c = static_cast<unsigned char>(data[at++]);
         if ((c < 0x20 && c != '\t' && c != '\f') || c == 0x7F) return false;
         if (undefinedInWindows1252(c)) windows1252 = false;
     }

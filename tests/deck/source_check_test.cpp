@@ -62,6 +62,20 @@ TEST(SourceCheck, TellsTextFromOtherBytes) {
         {"the same where the file ends", "\x01\r\n\xC5\x81\r\n\xC5\x81\xC5", false, false},
     };
     for (const Case& c : cases) EXPECT_EQ(looksLikeText(c.bytes, c.fileGoesOn), c.text) << c.name;
+
+    // One byte at every place of a long line, which is read eight bytes at a time.
+    for (const char odd : {'\0', '\x01', '\x0B', '\x1F', '\x7F', '\x81', '\x9D'}) {
+        for (std::size_t at = 0; at < 24; ++at) {
+            std::string line(24, 'x');
+            line[at] = odd;
+            EXPECT_FALSE(looksLikeText(line, false)) << int(static_cast<unsigned char>(odd)) << " at " << at;
+            line[at] = '\xE9';  // a Windows-1252 letter
+            EXPECT_TRUE(looksLikeText(line, false)) << "e acute at " << at;
+        }
+    }
+    EXPECT_TRUE(looksLikeText(" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
+                              "abcdefghijklmnopqrstuvwxyz{|}~\t\f",
+                              false));
 }
 
 TEST(SourceCheck, FindsAQuestionWhereTheLoaderFindsAPair) {
