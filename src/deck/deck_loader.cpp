@@ -1,6 +1,7 @@
 #include "deck/deck_loader.h"
 
 #include "deck/deck_writer.h"
+#include "deck/source_check.h"
 #include "deck/source_lines.h"
 #include "deck/tags.h"
 #include "util/atomic_file.h"
@@ -121,6 +122,8 @@ bool loadDeck(Deck& deck, SettingsScope& scope, const DeckLoadRequest& request, 
     DeckSettings& settings = scope.settings;
     if (request.kind != DeckKind::Source) {
         // Packaged and test decks are unpacked first; this build cannot unpack them yet.
+        // (Their unpacked source file is to be looked at as the opening looks at a
+        // source deck, inspectSourceFile, before anything of the deck is written.)
         ui.showMessage("An Error Occurred Opening " + deck.openedPath);
         deck.loadResult = DeckLoadResult::NotOpened;
         return false;
@@ -133,9 +136,8 @@ bool loadDeck(Deck& deck, SettingsScope& scope, const DeckLoadRequest& request, 
         deck.loadResult = DeckLoadResult::NotOpened;
         return false;
     }
-    std::string_view sourceText = source.bytes;
     // A byte-order mark put in front by a text editor would hide the first pair.
-    if (sourceText.substr(0, 3) == "\xEF\xBB\xBF") sourceText.remove_prefix(3);
+    const std::string_view sourceText = withoutByteOrderMark(source.bytes);
 
     const bool recordsExisted = fileExists(deck.recordsPath);
     createRecordsFile(deck.recordsPath);

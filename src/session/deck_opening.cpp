@@ -2,6 +2,7 @@
 
 #include "deck/deck_loader.h"
 #include "deck/deck_writer.h"
+#include "deck/source_check.h"
 #include "session/deck_closing.h"
 #include "session/study_session.h"
 #include "state/program.h"
@@ -74,7 +75,34 @@ bool askStudentId(Program& p, const std::string& path) {
     }
 }
 
+void reportNoPairs(UserInterface& ui, const std::string& path) {
+    ui.messageBox("Data Error",
+                  path + " Does Not Appear To Contain Any Questions.  Please Check That The Data Format Is Correct.  "
+                         "See The Help Topic \"Creating And Editing Q&A Files\" For Additional Information.",
+                  MessageIcon::Warning, MessageButtons::Ok);
+}
+
 }  // namespace
+
+bool checkSourceFile(Program& p, const std::string& path) {
+    switch (inspectSourceFile(path)) {
+        case SourceContents::Deck:
+        case SourceContents::Unreadable:
+            return true;
+        case SourceContents::NotText:
+            p.ui.messageBox("Data Error",
+                            path + " Is Not A Kardomat Q&A File: It Does Not Contain Text.  Please Check That You "
+                                   "Chose The Right File.",
+                            MessageIcon::Warning, MessageButtons::Ok);
+            p.deck.loadResult = DeckLoadResult::NotOpened;
+            return false;
+        case SourceContents::NoPairs:
+            reportNoPairs(p.ui, path);
+            p.deck.loadResult = DeckLoadResult::NoPairs;
+            return false;
+    }
+    return true;
+}
 
 bool prepareDataFile(Program& p) {
     ProfileFile dataFile(p.deck.dataPath);
@@ -156,6 +184,9 @@ bool openDeck(Program& p, FirstPair first) {
                         MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
+    // A file that is no deck is refused before anything is asked, warned about
+    // or written: no student ID, no data file, no entry in the recent files list.
+    if (*kind == DeckKind::Source && !checkSourceFile(p, path)) return false;
 
     deck.loadResult = DeckLoadResult::Ok;
     p.pass.clearOptionChanges();
@@ -225,13 +256,9 @@ bool openDeck(Program& p, FirstPair first) {
             openDataFileInEditor(p);
             releaseDeck(p);
             return false;
-        case DeckLoadResult::NoPairs:
+        case DeckLoadResult::NoPairs:  // a source deck was looked at first: a file changed meanwhile
             p.view->setBusy(false);
-            p.ui.messageBox("Data Error",
-                            path + " Does Not Appear To Contain Any Questions.  Please Check That The Data Format Is "
-                                   "Correct.  See The Help Topic \"Creating And Editing Q&A Files\" For Additional "
-                                   "Information.",
-                            MessageIcon::Warning, MessageButtons::Ok);
+            reportNoPairs(p.ui, path);
             releaseDeck(p);
             return false;
         case DeckLoadResult::NotOpened:

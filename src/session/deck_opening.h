@@ -20,7 +20,8 @@ enum class FirstPair {
     FirstInDeck,
 };
 
-/// Opens the deck named by the deck's openedPath (set by the caller): works
+/// Opens the deck named by the deck's openedPath (set by the caller): refuses
+/// a source file that is no deck before anything else (checkSourceFile), works
 /// out the data and records files, asks for the student ID in multi-user
 /// mode, detects decks that cannot be written, gives a data file without
 /// settings the settings in memory, loads the deck and reports what the load
@@ -33,6 +34,12 @@ bool openDeck(Program& program, FirstPair first = FirstPair::Selected);
 
 /// The steps of openDeck that `kardomat-deck` also takes when it reads a deck
 /// from copies of its files:
+/// A deck source file (.KDS) is looked at before anything of the deck is
+/// asked, warned about or written (deck/source_check.h). One that holds no
+/// text, or no pair, is refused with one message, caption "Data Error":
+/// loadResult becomes NotOpened (not text) or NoPairs, and the result is
+/// false. A file that cannot be read passes; the load reports it.
+bool checkSourceFile(Program& program, const std::string& path);
 /// A deck data file without settings (hasDeckSettings) receives the settings
 /// in memory (QOnly off unless a test deck), and every study record of the
 /// deck will start afresh (resetRecordsOnOpen). A data file that exists but

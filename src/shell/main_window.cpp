@@ -209,8 +209,10 @@ void MainWindow::openCommandLineDecks(const std::vector<std::string>& params) {
     if (!p_) return;
     for (const std::string& param : deckParameters(params)) {
         const std::string path = resolveDeckParameter(param);
-        if (!path.empty()) recentFileOpened(path);
         // A path that came out empty fails in the opening with its message.
+        // The opening puts the deck at the top of the recent files list once
+        // it knows the file is a deck: a picture named on the command line
+        // must not land there.
         openDeck(path.empty() ? param : path);
     }
 }

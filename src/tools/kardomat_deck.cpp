@@ -89,6 +89,7 @@ bool loadForReading(Program& p, const std::string& path, const Scratch& scratch)
         return false;
     }
     p.shell.deckKind = deckKindOf(path).value_or(DeckKind::Source);
+    if (p.shell.deckKind == DeckKind::Source && !checkSourceFile(p, path)) return false;
     Deck& deck = p.deck;
     deck.openedPath = deck.sourcePath = path;
     const auto slash = path.rfind('/');
@@ -206,7 +207,9 @@ public:
 int check(Program& p, const Options& opt) {
     Scratch scratch;
     Deck& deck = p.deck;
-    if (!loadForReading(p, opt.deck, scratch)) {
+    // A file without pairs is refused before it is loaded; it is reported as
+    // a deck that loads no pair.
+    if (!loadForReading(p, opt.deck, scratch) && deck.loadResult != DeckLoadResult::NoPairs) {
         if (deck.loadResult == DeckLoadResult::PairTooLong)
             std::printf("%s: the deck does not open: %s\n", opt.deck.c_str(), loadResultName(deck.loadResult));
         return 1;

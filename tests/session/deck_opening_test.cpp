@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -34,6 +36,32 @@ public:
     void closeEditor() override { events.push_back("close editor"); }
     void closeStudyWindows() override { events.push_back("close study windows"); }
 };
+
+// Every file and folder below `folder`, with its bytes, in order.
+std::vector<std::pair<std::string, std::string>> folderContents(const std::string& folder) {
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string path = entry.path().string();
+        found.emplace_back(path, entry.is_regular_file() ? readWholeFile(path).value_or("?") : "(folder)");
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::string fixture(const std::string& name) {
+    return readWholeFile(std::string(KARDOMAT_FIXTURES) + "/" + name).value();
+}
+
+// A megabyte of seeded noise that happens to hold a few lines looking like pairs.
+std::string noiseWithPairLines() {
+    std::mt19937 random(11);
+    std::string bytes;
+    for (int block = 0; block < 16; ++block) {
+        for (int i = 0; i < 65536; ++i) bytes += char(random() & 0xFF);
+        bytes += "\nQ" + std::to_string(block + 1) + "=x\nA" + std::to_string(block + 1) + "=y\n";
+    }
+    return bytes;
+}
 
 const char* const kThreePairs = "[Kardomat]\r\nIntroAudio=\r\nQ1=a\r\nA1=b\r\nQ2=c\r\nA2=d\r\nQ3=e\r\nA3=f\r\n";
 
@@ -241,6 +269,74 @@ TEST(OpenDeck, ReportsDecksWithoutPairsAndBrokenSettings) {
                   "To Continue.");
     EXPECT_EQ(f.dir.read("edited"), f.dir.file("DECK.KDD"));
     EXPECT_EQ(f.program.deck.pairStore, nullptr);
+}
+
+TEST(OpenDeck, RefusesAFileThatIsNoDeckWithOneMessageAndNothingWritten) {
+    enum class Outcome { NotText, NoPairs, Opens };
+    const struct Case {
+        const char* name;
+        std::string bytes;
+        Outcome outcome;
+        int pairs = 0;
+    } cases[] = {
+        {"an empty file", "", Outcome::NoPairs},
+        {"only blank lines", "\r\n   \r\n\r\n", Outcome::NoPairs},
+        {"text without a question", "[Kardomat]\r\nIntroAudio=\r\nThe verbs of lesson 3\r\n", Outcome::NoPairs},
+        {"a PNG picture", fixture("picture.png"), Outcome::NotText},
+        {"noise with NULs and pair-like lines", noiseWithPairLines(), Outcome::NotText},
+        // Three pairs each: fewer would bring the message that the range of pairs was reset.
+        {"a Windows-1252 deck with accents",
+         "Q1=Caf\xE9\r\nA1=Coffee\r\nQ2=Gar\xE7on\r\nA2=Waiter\r\nQ3=\xC0 la cr\xE8me\r\nA3=With cream\r\n",
+         Outcome::Opens, 3},
+        {"a UTF-8 deck with a byte-order mark",
+         "\xEF\xBB\xBFQ1=Caf\xC3\xA9\r\nA1=Coffee\r\nQ2=Gar\xC3\xA7on\r\nA2=Waiter\r\nQ3=\xC3\x80 la "
+         "cr\xC3\xA8me\r\nA3=With cream\r\n",
+         Outcome::Opens, 3},
+        {"a deck with one stray invalid byte", "Q1=a\r\nA1=b\x81\xC3\r\nQ2=c\r\nA2=d\r\nQ3=e\r\nA3=f\r\n",
+         Outcome::Opens, 3},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        const std::string deck = f.dir.write("DECK.KDS", c.bytes);
+        const auto before = folderContents(f.dir.path());
+        f.open(deck);
+        if (c.outcome == Outcome::Opens) {
+            EXPECT_TRUE(f.program.shell.deckOpen) << c.name;
+            EXPECT_EQ(f.program.deck.pairCount, c.pairs) << c.name;
+            EXPECT_EQ(f.ui.calls(), std::vector<UiCall>{}) << c.name;
+            closeDeck(f.program);
+            continue;
+        }
+        const std::string text =
+            c.outcome == Outcome::NotText
+                ? deck + " Is Not A Kardomat Q&A File: It Does Not Contain Text.  Please Check That You Chose The "
+                         "Right File."
+                : deck + " Does Not Appear To Contain Any Questions.  Please Check That The Data Format Is Correct.  "
+                         "See The Help Topic \"Creating And Editing Q&A Files\" For Additional Information.";
+        EXPECT_EQ(f.ui.calls(), std::vector<UiCall>{messageBoxCall("Data Error", text, MessageIcon::Warning)}) << c.name;
+        EXPECT_FALSE(f.program.shell.deckOpen) << c.name;
+        EXPECT_EQ(folderContents(f.dir.path()), before) << c.name << ": nothing was written";
+        EXPECT_EQ(f.view.events, std::vector<std::string>{}) << c.name << ": the recent files list is not touched";
+    }
+}
+
+TEST(OpenDeck, AFileThatIsNoDeckIsRefusedBeforeAnythingIsAskedOrWarned) {
+    // Multi-user mode would ask for the student ID, the read-only file would
+    // bring its warning and a copy of its data file in KMStats, and the
+    // data file's range would be repaired with a message: none of it comes.
+    for (const std::string& bytes : {std::string(), fixture("picture.png")}) {
+        Fixture f;
+        const std::string deck = f.dir.write("DECK.KDS", bytes);
+        f.dir.write("DECK.KDD", "[Kardomat]\r\nNoPriority=  1\r\nLowRange=  1\r\nHighRange=  9\r\n");
+        ::chmod(deck.c_str(), 0444);
+        f.program.app.MultiUser = 1;
+        const auto before = folderContents(f.dir.path());
+        f.open(deck);
+        ASSERT_EQ(f.ui.calls().size(), 1u);
+        EXPECT_EQ(f.ui.calls()[0].caption, "Data Error");
+        EXPECT_EQ(folderContents(f.dir.path()), before);
+        EXPECT_EQ(f.view.events, std::vector<std::string>{});
+    }
 }
 
 TEST(OpenDataFileInEditor, RefusesASecondEditorAndSaysWhenThereIsNone) {

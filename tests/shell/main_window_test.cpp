@@ -169,6 +169,27 @@ private slots:
         QVERIFY(!s.visible("recentFile1Action") && !s.visible("clearRecentFilesAction"));
     }
 
+    void aFileThatIsNoDeckStaysOutOfTheRecentFiles() {
+        Shell s;
+        const std::string picture = s.dir.write("Picture.KDS", fixture("picture.png"));
+        const std::string empty = s.dir.write("Empty.KDS", "");
+        s.main->openCommandLineDecks({picture, empty});
+        s.chosen = {picture};
+        s.main->action(QStringLiteral("openDeckAction"))->trigger();
+        QCOMPARE(s.ui.calls().size(), std::size_t(3));
+        for (const UiCall& call : s.ui.calls()) QCOMPARE(call.caption, std::string("Data Error"));
+        QVERIFY(!s.program.shell.deckOpen);
+        QVERIFY(!s.visible("recentFile1Action"));
+        QCOMPARE(s.program.app.UsedFilePath[0], std::string());
+
+        // A deck named on the command line is listed once it opens.
+        const std::string deck = s.deck("Birds.KDS");
+        s.main->openCommandLineDecks({deck});
+        QVERIFY(s.program.shell.deckOpen);
+        QVERIFY(s.caption("recentFile1Action").endsWith(QStringLiteral("Birds.KDS")));
+        QVERIFY(!s.visible("recentFile2Action"));
+    }
+
     void newAndSaveAsMakeDecksThatOpen() {
         Shell s;
         s.chosen = {s.dir.file("Fresh")};

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -383,6 +385,43 @@ TEST(KardomatDeckTool, RefusesFilesThatAreNotRegularFiles) {
                 << command << " " << c.deck << ": " << run.err;
         }
     }
+    ::unsetenv("KARDOMAT_SYSTEM_DIR");
+}
+
+TEST(KardomatDeckTool, EveryCommandRefusesAFileThatIsNoDeckWithTheProgramsMessage) {
+    TempDir dir;
+    ::setenv("KARDOMAT_SYSTEM_DIR", dir.file("system").c_str(), 1);
+    ASSERT_EQ(forceFolders(dir.file("decks")), "");
+    const std::string picture = dir.write("decks/PICTURE.KDS", fixture("picture.png"));
+    const std::string empty = dir.write("decks/EMPTY.KDS", "");
+    const struct {
+        std::string deck, message, checkSays;
+    } cases[] = {
+        {picture,
+         "Data Error: " + picture +
+             " Is Not A Kardomat Q&A File: It Does Not Contain Text.  Please Check That You Chose The Right File.\n",
+         ""},
+        {empty,
+         "Data Error: " + empty +
+             " Does Not Appear To Contain Any Questions.  Please Check That The Data Format Is Correct.  See The Help "
+             "Topic \"Creating And Editing Q&A Files\" For Additional Information.\n",
+         empty + ": the deck does not open: NoPairs\n0 pairs, 1 with errors\n"},
+    };
+    for (const auto& c : cases) {
+        for (const char* command : {"dump", "check", "touch", "study"}) {
+            const ToolRun run = runTool(dir, {command, c.deck});
+            EXPECT_EQ(run.exitCode, 1) << command << " " << c.deck;
+            EXPECT_EQ(run.err, c.message) << command;
+            if (std::string(command) == "check") {
+                EXPECT_EQ(run.out, c.checkSays);
+            }
+        }
+    }
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file("decks")))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"EMPTY.KDS", "PICTURE.KDS"})) << "nothing is written beside them";
     ::unsetenv("KARDOMAT_SYSTEM_DIR");
 }
 
