@@ -152,15 +152,21 @@ DialogOwner::DialogOwner(QWidget* fallback) {
     QWidget* active = QApplication::activeWindow();
     // A window on its way out (hidden, its activation not yet handed on) would
     // leave the dialog without a place on screen.
-    window_ = active && active->isVisible() ? active : fallback;
-    if (window_) focus_ = window_->focusWidget();
+    if (active && active->isVisible()) {
+        window_ = active;
+        focus_ = active->focusWidget();
+        reactivate_ = true;
+    } else {
+        window_ = fallback;
+    }
 }
 
 DialogOwner::~DialogOwner() {
-    if (!window_ || !window_->isVisible()) return;
+    // A fallback owner was not active before: where the keyboard goes is the
+    // window manager's choice then.
+    if (!reactivate_ || !window_ || !window_->isVisible()) return;
     window_->activateWindow();
-    if (focus_ && focus_->window() == window_ && focus_->isVisible())
-        focus_->setFocus(Qt::ActiveWindowFocusReason);
+    if (focus_ && focus_->window() == window_ && focus_->isVisible()) focus_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 // ---- File dialog columns ----

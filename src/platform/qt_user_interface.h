@@ -24,9 +24,10 @@ class QPushButton;
 /// The window a dialog asked for now belongs to, for as long as the dialog
 /// runs. It is the program's active window (a study window, the main window,
 /// the editor, another dialog) or, when none is active and visible,
-/// `fallback`. When the DialogOwner goes, that window is activated again and
-/// the control that had its keyboard focus gets it back, so that its
-/// shortcuts and mnemonics act at once after the dialog has closed.
+/// `fallback`. When the DialogOwner goes, the window that was active is
+/// activated again and the control that had its keyboard focus gets it back,
+/// so that its shortcuts and mnemonics act at once after the dialog has
+/// closed; a fallback owner is left to the window manager.
 class DialogOwner {
 public:
     explicit DialogOwner(QWidget* fallback);
@@ -40,6 +41,7 @@ public:
 private:
     QPointer<QWidget> window_;
     QPointer<QWidget> focus_;  // the control of window_ that had the keyboard focus
+    bool reactivate_ = false;  // window_ was the active window
 };
 
 /// Widens Qt's own file dialog until its columns (name, size, type, date)
