@@ -56,7 +56,12 @@ void write(const QString& path, const QByteArray& bytes) {
 
 class SkinsTest : public QObject {
     Q_OBJECT
+    QTemporaryDir userConfig_;
+
 private slots:
+    // Qt's file dialog writes its state into the user's settings: not the real ones.
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", userConfig_.path().toLocal8Bit()); }
+
     void init() { qApp->setStyleSheet(QString()); }
 
     void listsSkinFilesByNameAndSkipsTheRest() {
