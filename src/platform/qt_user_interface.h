@@ -2,8 +2,10 @@
 // The windows' side of the core's UserInterface: Qt message boxes, input boxes,
 // the password dialog and the pair promotion dialog. Texts arrive from the
 // core as deck bytes and are decoded with fromDeckBytes; answers go back to the
-// core as UTF-8. Every dialog is application-modal and lives only while it is
-// shown.
+// core as UTF-8. Every dialog is application-modal, lives only while it is
+// shown, and belongs to the window that was active when it was asked for.
+// Also here: what the program's other dialogs share with them (their owner
+// window, the size of a file dialog).
 
 #include "util/user_interface.h"
 
@@ -14,19 +16,51 @@
 #include <optional>
 #include <string>
 
+class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
+/// The window a dialog asked for now belongs to, for as long as the dialog
+/// runs. It is the program's active window (a study window, the main window,
+/// the editor, another dialog) or, when none is active and visible,
+/// `fallback`. When the DialogOwner goes, the window that was active is
+/// activated again and the control that had its keyboard focus gets it back,
+/// so that its shortcuts and mnemonics act at once after the dialog has
+/// closed; a fallback owner is left to the window manager.
+class DialogOwner {
+public:
+    explicit DialogOwner(QWidget* fallback);
+    ~DialogOwner();
+    DialogOwner(const DialogOwner&) = delete;
+    DialogOwner& operator=(const DialogOwner&) = delete;
+
+    /// The dialog's parent; may be null (no fallback).
+    QWidget* window() const { return window_; }
+
+private:
+    QPointer<QWidget> window_;
+    QPointer<QWidget> focus_;  // the control of window_ that had the keyboard focus
+    bool reactivate_ = false;  // window_ was the active window
+};
+
+/// Widens Qt's own file dialog until its columns (name, size, type, date)
+/// show whole, within the screen, and widens a column again when the folder
+/// it shows holds longer entries. A desktop's native dialog is left alone.
+void fitFileDialogColumns(QFileDialog& dialog);
+
 /// The password dialog: a label, a masked field (each character shown as "*"),
-/// OK and Cancel. Each time it is shown it takes the main window's font (the
-/// window of its parent; the application font without a parent), clears the
-/// field and the answer, and puts the focus in the field.
+/// OK and Cancel. Each time it is shown it takes the main window's font (see
+/// setMainWindow), clears the field and the answer, and puts the focus in the
+/// field.
 class PasswordDialog : public QDialog {
     Q_OBJECT
 public:
     explicit PasswordDialog(QWidget* parent = nullptr);
 
+    /// The window whose font the dialog takes; its parent's window until set,
+    /// the application font when there is neither.
+    void setMainWindow(QWidget* window) { mainWindow_ = window; }
     void setLabelText(const QString& text);
     QLabel* promptLabel() const { return promptLabel_; }
     QLineEdit* passwordField() const { return passwordField_; }
@@ -46,10 +80,12 @@ private:
     QPushButton* okButton_;
     QPushButton* cancelButton_;
     QString answer_;
+    QPointer<QWidget> mainWindow_;
 };
 
 /// The "Pair Promotion" dialog: the text centred and word-wrapped in a framed
-/// label, in the main window's font, the dialog centred on the screen. It
+/// label, in the main window's font (as PasswordDialog::setMainWindow), the
+/// dialog centred on the screen. It
 /// either waits for its OK button (the default and the Escape button) or,
 /// without a button row and lower, closes itself on the third tick of a
 /// one-second timer, about three seconds after each show.
@@ -65,6 +101,7 @@ public:
 
     explicit PromotionDialog(QWidget* parent = nullptr);
 
+    void setMainWindow(QWidget* window) { mainWindow_ = window; }
     void setText(const QString& text);
     /// true: no button row, closes itself; false: stays until OK is pressed.
     void setClosesItself(bool closesItself);
@@ -86,11 +123,17 @@ private:
     QTimer timer_;
     int ticks_ = 0;  // ticks since the dialog was last shown
     bool closesItself_ = false;
+    QPointer<QWidget> mainWindow_;
 };
 
-/// UserInterface over Qt dialogs. `parent` (may be null, may go away) is the
-/// window the dialogs belong to; its window's font is the main window font of
-/// the password and promotion dialogs.
+/// UserInterface over Qt dialogs. Each dialog belongs to the program's active
+/// window (DialogOwner); `parent` (may be null, may go away), the main window,
+/// is the owner when no window of the program is active, and its font is the
+/// font of the password and promotion dialogs.
+///
+/// Message boxes are wide enough to show their whole caption in a title bar,
+/// with room for the title bar's buttons, but never wider than the screen;
+/// their text wraps as usual.
 class QtUserInterface : public UserInterface {
 public:
     explicit QtUserInterface(QWidget* parent = nullptr);
@@ -102,7 +145,7 @@ public:
     /// closing a Yes/No box No, closing an OK box Ok.
     MessageResult messageBox(const std::string& caption, const std::string& text, MessageIcon icon,
                              MessageButtons buttons) override;
-    /// The program title as caption, no icon, OK; "&&" shown as "&".
+    /// The program title as caption, the information icon, OK; "&&" shown as "&".
     void showMessage(const std::string& text) override;
     /// The program title as caption, question icon, Yes and No; "&&" shown as
     /// "&". Closing the box counts as No.

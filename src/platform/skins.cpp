@@ -123,6 +123,8 @@ QString skinStyleSheet(const Skin& s) {
         " { background-color: %12; }\n"
         "QPushButton:default { border: 2px solid %5; }\n"
         "QPushButton:disabled, QToolButton:disabled { color: %10; }\n"
+        // The file dialog's tool buttons are icon-sized: padding would leave no room for the icon.
+        "QFileDialog QToolButton { padding: 1px; }\n"
         "QLineEdit, QTextEdit, QPlainTextEdit, QTextBrowser, QListView, QTreeView, QTableView"
         " { background-color: %8; color: %4; selection-background-color: %5; selection-color: %9; }\n"
         "QComboBox, QSpinBox { selection-background-color: %5; selection-color: %9; }\n"

@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "platform/help_window.h"
+#include "platform/qt_user_interface.h"
 #include "platform/skins.h"
 #include "platform/text_encoding.h"
 #include "session/command_line.h"
@@ -50,13 +51,17 @@ MainWindow::MainWindow(Program* program, QWidget* parent) : QMainWindow(parent),
     menuBar()->setNativeMenuBar(false);
     fileDialog = [this](const QString& title, const QString& filter, const QString& folder,
                         bool mustExist) -> std::optional<std::string> {
-        QFileDialog dialog(this, title, folder, filter);
+        // The desktop's own dialog where it has one, else Qt's, which is sized
+        // so that its columns show whole.
+        const DialogOwner owner(this);
+        QFileDialog dialog(owner.window(), title, folder, filter);
         dialog.setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         dialog.setAcceptMode(mustExist ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         // Overwriting is the command's own question.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         const QStringList filters = filter.split(QStringLiteral(";;"));
         dialog.selectNameFilter(filters.value(mustExist ? 3 : 0));
+        fitFileDialogColumns(dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
         return dialog.selectedFiles().first().toStdString();
     };

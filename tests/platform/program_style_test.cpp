@@ -2,6 +2,7 @@
 // plugins, and gives the same pictures as the platform style would.
 #include "platform/program_style.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QStyleFactory>
 #include <QtTest>
@@ -45,6 +46,22 @@ private slots:
         // Anything else is the platform style's own.
         QCOMPARE(style.standardIcon(QStyle::SP_DialogOkButton).pixmap(16).toImage(),
                  fusion->standardIcon(QStyle::SP_DialogOkButton).pixmap(16).toImage());
+    }
+
+    // With the program's style set as the program sets it at start, the file
+    // dialog's buttons and the folder view have pictures to draw.
+    void theFileDialogsIconsHavePictures() {
+        QApplication::setStyle(new ProgramStyle);
+        const QStyle::StandardPixmap fileDialogIcons[] = {
+            QStyle::SP_FileDialogBack,       QStyle::SP_ArrowBack,          QStyle::SP_ArrowForward,
+            QStyle::SP_FileDialogToParent,   QStyle::SP_FileDialogNewFolder, QStyle::SP_FileDialogListView,
+            QStyle::SP_FileDialogDetailedView, QStyle::SP_DirIcon,          QStyle::SP_FileIcon,
+            QStyle::SP_DriveHDIcon,          QStyle::SP_DirHomeIcon,        QStyle::SP_ComputerIcon,
+        };
+        for (QStyle::StandardPixmap which : fileDialogIcons) {
+            const QIcon icon = QApplication::style()->standardIcon(which);
+            QVERIFY2(!icon.isNull() && !icon.pixmap(16).isNull(), qPrintable(QString::number(which)));
+        }
     }
 };
 

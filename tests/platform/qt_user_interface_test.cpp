@@ -7,6 +7,7 @@
 #include "util/version.h"
 
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QElapsedTimer>
 #include <QInputDialog>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionFrame>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <functional>
@@ -72,11 +74,46 @@ void answerAndRecord(Press press, Shown& shown) {
     });
 }
 
+// Each way the core asks something, asked through `ui`.
+enum class Ask { MessageBox, PlainMessage, Confirmation, Input, Password, Promotion };
+
+void ask(QtUserInterface& ui, Ask what) {
+    switch (what) {
+    case Ask::MessageBox:
+        ui.messageBox("This Is The Last Hint", "It lies on the Seine.", MessageIcon::Information, MessageButtons::Ok);
+        break;
+    case Ask::PlainMessage: ui.showMessage("The Copy Pair Function Is Not Available In Kardomat"); break;
+    case Ask::Confirmation: ui.confirm("Do You Wish To Continue?"); break;
+    case Ask::Input: ui.inputBox("Pair Number", "Enter Number Of Pair To Go To", ""); break;
+    case Ask::Password: ui.passwordBox("File Password", "Please Enter The Password For This File"); break;
+    case Ask::Promotion:
+        ui.promotionMessage("Congratulations!! This Question Has Been Promoted To The Short Term Learned Category",
+                            PromoMode::WaitForOk);
+        break;
+    }
+}
+
+// A top-level window with two fields, the second of them focused.
+struct StudyLikeWindow : QWidget {
+    QLineEdit* first = new QLineEdit(this);
+    QLineEdit* answer = new QLineEdit(this);
+    StudyLikeWindow() {
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(first);
+        layout->addWidget(answer);
+    }
+};
+
 }  // namespace
 
 class QtUserInterfaceTest : public QObject {
     Q_OBJECT
 private slots:
+    void dialogsBelongToTheActiveWindowAndGiveItBack_data();
+    void dialogsBelongToTheActiveWindowAndGiveItBack();
+    void withoutAnActiveWindowDialogsBelongToTheMainWindow();
+    void messageBoxesAreWideEnoughForTheirCaption_data();
+    void messageBoxesAreWideEnoughForTheirCaption();
     void messageBoxShowsCaptionIconButtonsAndAnswers_data();
     void messageBoxShowsCaptionIconButtonsAndAnswers();
     void plainMessageHasProgramTitleAndCollapsedAmpersands();
@@ -94,6 +131,98 @@ private slots:
     void deckBytesEncode();
     void everyWindows1252ByteRoundTrips();
 };
+
+void QtUserInterfaceTest::dialogsBelongToTheActiveWindowAndGiveItBack_data() {
+    QTest::addColumn<Ask>("what");
+    QTest::newRow("message box") << Ask::MessageBox;
+    QTest::newRow("plain message") << Ask::PlainMessage;
+    QTest::newRow("confirmation") << Ask::Confirmation;
+    QTest::newRow("input box") << Ask::Input;
+    QTest::newRow("password") << Ask::Password;
+    QTest::newRow("promotion") << Ask::Promotion;
+}
+
+// The main window is the interface's parent; a study window is active when the
+// core asks. The dialog is the study window's, and afterwards the study window
+// is active again with the keyboard in the field that had it.
+void QtUserInterfaceTest::dialogsBelongToTheActiveWindowAndGiveItBack() {
+    QFETCH(Ask, what);
+    QWidget mainWindow;
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    StudyLikeWindow studyWindow;
+    studyWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&studyWindow));
+    studyWindow.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&studyWindow));
+    studyWindow.answer->setFocus();
+    QCOMPARE(QApplication::focusWidget(), studyWindow.answer);
+
+    QtUserInterface ui(&mainWindow);
+    QWidget* owner = nullptr;
+    onNextModal([&owner](QWidget* modal) {
+        owner = modal->parentWidget();
+        modal->close();
+    });
+    ask(ui, what);
+
+    QCOMPARE(owner, &studyWindow);
+    QTRY_COMPARE(QApplication::activeWindow(), &studyWindow);
+    QTRY_COMPARE(QApplication::focusWidget(), studyWindow.answer);
+}
+
+void QtUserInterfaceTest::withoutAnActiveWindowDialogsBelongToTheMainWindow() {
+    QWidget mainWindow;  // not shown, as before the program's first window opens
+    QVERIFY(!QApplication::activeWindow());
+    QtUserInterface ui(&mainWindow);
+    QWidget* owner = nullptr;
+    onNextModal([&owner](QWidget* modal) {
+        owner = modal->parentWidget();
+        modal->close();
+    });
+    ui.confirm("Do You Wish To Continue?");
+    QCOMPARE(owner, &mainWindow);
+}
+
+void QtUserInterfaceTest::messageBoxesAreWideEnoughForTheirCaption_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("caption longer than the text") << QStringLiteral("This Is The Last Hint")
+                                                  << QStringLiteral("Seine.");
+    QTest::newRow("long caption") << QStringLiteral("Kardomat Has Found More Than Three Hints In Question 12")
+                                  << QStringLiteral("Please Limit The Hints To Three.");
+    QTest::newRow("caption wider than the screen") << QString(400, QLatin1Char('W')) << QStringLiteral("OK?");
+    QTest::newRow("long text") << QStringLiteral("Note")
+                               << QStringLiteral("A long text. ").repeated(60);
+}
+
+// The title bar shows the whole caption: the box is as wide as the caption in
+// the bold title font plus room for the window icon and three buttons, but
+// never wider than the screen; a long text wraps inside it.
+void QtUserInterfaceTest::messageBoxesAreWideEnoughForTheirCaption() {
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    QtUserInterface ui;
+    int width = 0, screenWidth = 0;
+    bool wraps = false;
+    onNextModal([&](QWidget* modal) {
+        width = modal->width();
+        screenWidth = modal->screen()->availableGeometry().width();
+        const auto labels = modal->findChildren<QLabel*>();
+        for (const QLabel* label : labels)
+            if (label->text() == text) wraps = label->wordWrap();
+        modal->close();
+    });
+    ui.messageBox(caption.toStdString(), text.toStdString(), MessageIcon::Information, MessageButtons::Ok);
+
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const QFontMetrics title(titleFont);
+    const int wanted = title.horizontalAdvance(caption) + 4 * title.height();
+    QVERIFY2(width >= std::min(wanted, screenWidth), qPrintable(QStringLiteral("%1 < %2").arg(width).arg(wanted)));
+    QVERIFY(width <= screenWidth);
+    if (QFontMetrics(QApplication::font()).horizontalAdvance(text) > width) QVERIFY(wraps);
+}
 
 void QtUserInterfaceTest::messageBoxShowsCaptionIconButtonsAndAnswers_data() {
     QTest::addColumn<MessageIcon>("icon");
@@ -160,7 +289,7 @@ void QtUserInterfaceTest::plainMessageHasProgramTitleAndCollapsedAmpersands() {
     QCOMPARE(shown.caption, QString("Kardomat v9.1"));
     QCOMPARE(shown.text, QString::fromUtf8("Cannot Load This File. Q&A Pair 3 Exceeds <The> Limit & More & Müller."));
     QCOMPARE(shown.format, Qt::PlainText);
-    QCOMPARE(shown.icon, QMessageBox::NoIcon);
+    QCOMPARE(shown.icon, QMessageBox::Information);
     QCOMPARE(shown.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }
 

@@ -7,9 +7,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -54,7 +56,12 @@ void write(const QString& path, const QByteArray& bytes) {
 
 class SkinsTest : public QObject {
     Q_OBJECT
+    QTemporaryDir userConfig_;
+
 private slots:
+    // Qt's file dialog writes its state into the user's settings: not the real ones.
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", userConfig_.path().toLocal8Bit()); }
+
     void init() { qApp->setStyleSheet(QString()); }
 
     void listsSkinFilesByNameAndSkipsTheRest() {
@@ -224,6 +231,34 @@ private slots:
         QCOMPARE(QColor(button->grab().toImage().pixelColor(button->width() / 2, button->height() / 2)),
                  skin.button);
         skins.deactivate();
+    }
+
+    // Qt's file dialog has small icon-only tool buttons (back, forward, parent
+    // folder, new folder, list and detail view): under every skin each of
+    // them draws its icon.
+    void theFileDialogsToolButtonsShowTheirIconsUnderEverySkin() {
+        for (const QString& name : listSkins(shippedSkins())) {
+            SkinData skins;
+            QVERIFY(skins.useSkin(shippedSkins(), name));
+            QFileDialog dialog;
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            const QList<QToolButton*> buttons = dialog.findChildren<QToolButton*>();
+            int withIcon = 0;
+            for (QToolButton* button : buttons) {
+                const QIcon icon = button->icon();
+                if (icon.isNull()) continue;
+                ++withIcon;
+                const QImage drawn = button->grab().toImage();
+                button->setIcon(QIcon());
+                const QImage withoutIcon = button->grab().toImage();
+                button->setIcon(icon);
+                QVERIFY2(drawn != withoutIcon, qPrintable(name + QStringLiteral(": ") + button->objectName()));
+            }
+            QVERIFY2(withIcon >= 5, qPrintable(name));
+            skins.deactivate();
+        }
     }
 };
 

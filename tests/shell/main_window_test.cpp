@@ -13,10 +13,13 @@
 #include "support/test_program.h"
 
 #include <QAction>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
 #include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
 
 #include <deque>
@@ -25,6 +28,20 @@
 namespace {
 
 std::string fixture(const std::string& name) { return readWholeFile(std::string(KARDOMAT_FIXTURES) + "/" + name).value(); }
+
+// Runs `act` on the next modal dialog once `ready` says it is, polling.
+void onModalWhenReady(std::function<bool(QWidget*)> ready, std::function<void(QWidget*)> act) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, ready, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || !ready(modal)) return;
+        poll->stop();
+        poll->deleteLater();
+        act(modal);
+    });
+    poll->start();
+}
 
 struct Shell : TestProgram {
     std::unique_ptr<MainWindow> main;
@@ -54,7 +71,13 @@ struct Shell : TestProgram {
 
 class MainWindowTest : public QObject {
     Q_OBJECT
+    TempDir userConfig_;
+
 private slots:
+    // Qt's file dialog keeps its column widths in the user's settings: the
+    // tests start from none.
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(userConfig_.path())); }
+
     // Without the mouse: every entry of every menu has an Alt letter or a
     // shortcut, and no two entries of one menu share their letter.
     void everyMenuEntryCanBeReachedFromTheKeyboard() {
@@ -237,6 +260,67 @@ private slots:
         s.main->onRestore();
         QVERIFY(!s.main->studyWindows()->question()->isMinimized());
         QVERIFY(s.main->studyWindows()->question()->isVisible());
+    }
+
+    // Qt's own file dialog (the offscreen platform has no native one): every
+    // column wide enough for its entries, all of them inside the dialog, the
+    // name filters as the command gives them.
+    void theFileDialogShowsItsColumnsWhole() {
+        TempDir folder;
+        folder.write("Multiplication.KDS", std::string(349, 'x'));
+        folder.write("WorldCapitals.KDS", std::string(3943, 'x'));
+        folder.write("European Capitals, Revised.KDS", std::string(1234567, 'x'));
+        const QString filter = QStringLiteral(
+            "Source files (*.kds *.KDS);;Study files (*.kdz *.KDZ);;Test files (*.kdt *.KDT);;"
+            "All Kardomat files (*.kds *.kdt *.kdz *.KDS *.KDT *.KDZ)");
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QStringList filters;
+        QString selectedFilter;
+        QList<int> columnWidths, entryWidths;
+        int columnsWidth = 0, viewWidth = 0, screenWidth = 0, dialogWidth = 0;
+        // The columns widen after the folder is read, on the dialog's own time:
+        // look when they fit, or give up after a few seconds and look anyway.
+        int polls = 0;
+        const auto columnsFitted = [&polls](QWidget* modal) {
+            if (++polls > 500) return true;
+            const auto* view = modal->findChild<QTreeView*>(QStringLiteral("treeView"));
+            if (!view || view->model()->rowCount(view->rootIndex()) != 3) return false;
+            const QAbstractItemView* items = view;
+            for (int i = 0; i < 4; ++i)
+                if (view->header()->sectionSize(i) < items->sizeHintForColumn(i)) return false;
+            return true;
+        };
+        onModalWhenReady(columnsFitted, [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) return modal->close();
+            filters = dialog->nameFilters();
+            selectedFilter = dialog->selectedNameFilter();
+            const auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            const QAbstractItemView* items = view;
+            for (int i = 0; i < 4; ++i) {
+                columnWidths << view->header()->sectionSize(i);
+                entryWidths << items->sizeHintForColumn(i);
+            }
+            columnsWidth = view->header()->length();
+            viewWidth = view->viewport()->width();
+            dialogWidth = dialog->frameGeometry().width();
+            screenWidth = dialog->screen()->availableGeometry().width();
+            dialog->reject();
+        });
+        QVERIFY(!window.fileDialog(QStringLiteral("Open Kardomat File"), filter,
+                                   QString::fromStdString(folder.path()), true));
+
+        QCOMPARE(filters, filter.split(QStringLiteral(";;")));
+        QCOMPARE(selectedFilter, filters.value(3));
+        QCOMPARE(columnWidths.size(), 4);
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(columnWidths[i] >= entryWidths[i],
+                     qPrintable(QStringLiteral("column %1: %2 < %3").arg(i).arg(columnWidths[i]).arg(entryWidths[i])));
+        QVERIFY2(columnsWidth <= viewWidth, qPrintable(QStringLiteral("%1 > %2").arg(columnsWidth).arg(viewWidth)));
+        QVERIFY(dialogWidth <= screenWidth);
     }
 
     void demosOpenTheBundledDecks() {
