@@ -148,6 +148,12 @@ void AnswerWindow::build() {
         if (shown_) status_->show(statusFields(p_, p_.currentPair, s_.category(), w_.previewing(), autopilotOn(p_)));
     });
     w_.connectViews(*pane_, *player_, true);
+    nameForReaders(pane_->textPane(), QStringLiteral("Answer"));
+    nameForReaders(commentButton_, QStringLiteral("Comment"),
+                   QStringLiteral("Shows a comment; it flashes while the pair has comments"));
+    nameForReaders(myAnswerButton_, QStringLiteral("My Answer"), QStringLiteral("Shows the answer you gave"));
+    nameForReaders(correctImage_, QStringLiteral("Correct"));
+    nameForReaders(incorrectImage_, QStringLiteral("Incorrect"));
     connect(pane_, &StudyPane::menuRequested, this, [this](const QPoint& at, QTextEdit* text) { runMenu(at, text); });
 }
 
@@ -267,6 +273,9 @@ void AnswerWindow::present() {
            : panel == browsePanel_ ? "returnToQuestionButton"
                                    : "correctButton")
         ->setFocus(Qt::OtherFocusReason);
+    // Screen readers say the verdict with the answer.
+    const QString verdict = !marked_ ? QString() : correct ? QStringLiteral("Correct. ") : QStringLiteral("Incorrect. ");
+    announce(pane_->textPane(), verdict + pane_->text());
 }
 
 void AnswerWindow::answerTick() {

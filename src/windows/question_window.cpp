@@ -104,9 +104,22 @@ void QuestionWindow::build() {
         if (built_) status_->show(statusFields(p_, p_.currentPair, s_.category(), w_.previewing(), autopilotOn(p_)));
     });
     w_.connectViews(*pane_, *player_, false);
+    nameControls();
     connect(pane_, &StudyPane::menuRequested, this, [this](const QPoint& at, QTextEdit* text) {
         if (runPairMenu(this, at, false, false, text) == PairMenuChoice::GoToPair) goToPair();
     });
+}
+
+void QuestionWindow::nameControls() {
+    nameForReaders(pane_->textPane(), QStringLiteral("Question"));
+    nameForReaders(hintButton_, QStringLiteral("Hint"), QStringLiteral("Shows a hint; it flashes while the pair has hints"));
+    nameForReaders(browseToggle_, QStringLiteral("Browse"), QStringLiteral("Switches browse mode on or off"));
+    for (int k = 1; k <= 6; ++k)
+        nameForReaders(choiceButtons_[std::size_t(k - 1)], QStringLiteral("Choice %1").arg(k),
+                       QStringLiteral("Picks choice %1; a picked choice is greyed out").arg(k));
+    nameForReaders(fillInField_, QStringLiteral("Your Answer"));
+    for (int k = 1; k <= 6; ++k) nameForReaders(blankFields_[std::size_t(k - 1)], QStringLiteral("Blank %1").arg(k));
+    nameForReaders(speedBar_, QStringLiteral("Speed"), QStringLiteral("How fast the pairs follow each other"));
 }
 
 QWidget* QuestionWindow::buildChoicePanel() {
@@ -271,6 +284,7 @@ void QuestionWindow::present() {
     show();
     bringToFront(this);
     focusFirstControl();
+    announce(pane_->textPane(), pane_->text());
 }
 
 void QuestionWindow::focusFirstControl() {

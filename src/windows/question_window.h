@@ -111,6 +111,8 @@ private:
     /// The keys that answer without the mouse; true when `key` was used.
     bool answerKey(int key);
     void focusFirstControl();
+    /// Accessible names of the controls whose captions do not say what they are.
+    void nameControls();
     void setUpChoices();
     void showAttachments();
     void answerWith(const AnswerReport& report, bool displayedOnly);

@@ -31,6 +31,8 @@ QLabel* StatusPanel::field(const QString& name, const QString& tip, int minWidth
     auto* label = new QLabel(this);
     label->setObjectName(name);
     label->setToolTip(tip);
+    label->setProperty("fieldName", tip);
+    label->setAccessibleName(tip);
     label->setAlignment(Qt::AlignCenter);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
@@ -79,11 +81,21 @@ void StatusPanel::show(const StatusFields& f) {
     incorrect_->setText(QString::fromStdString(f.incorrect));
     percent_->setText(QString::fromStdString(f.percent));
     for (QLabel* label : {total_, correct_, incorrect_, percent_}) label->setVisible(f.showTotals);
+    nameFields();
+}
+
+void StatusPanel::nameFields() {
+    // A screen reader reads a field as what it counts and its value.
+    for (QLabel* label : {category_, number_, left_, box_, total_, correct_, incorrect_, percent_}) {
+        const QString what = label->property("fieldName").toString();
+        label->setAccessibleName(label->text().isEmpty() ? what : what + QStringLiteral(": ") + label->text());
+    }
 }
 
 void StatusPanel::showCountdown(int secondsLeft) {
     category_->setText(QString::number(secondsLeft));
     if (coding_) colour(category_, codingRed());
+    category_->setAccessibleName(QStringLiteral("Seconds Left: ") + category_->text());
 }
 
 void StatusPanel::contextMenuEvent(QContextMenuEvent* event) {

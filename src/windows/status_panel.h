@@ -45,6 +45,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    /// The fields' accessible names: what each counts, and its value.
+    void nameFields();
     QLabel* field(const QString& name, const QString& tip, int minWidth);
     void colour(QLabel* label, const QColor& colour);
 

@@ -2,6 +2,7 @@
 
 #include "platform/picture_loader.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
@@ -69,6 +70,22 @@ void setFlashDim(QAbstractButton* button, bool dim) {
 }
 
 bool flashDim(const QAbstractButton* button) { return button->property("flashDim").toBool(); }
+
+void nameForReaders(QWidget* widget, const QString& name, const QString& description) {
+    widget->setAccessibleName(name);
+    if (!description.isEmpty()) widget->setAccessibleDescription(description);
+}
+
+void announce(QWidget* widget, const QString& text) {
+    // Screen readers read what is new; the same text again is said again.
+    const QString said = text.trimmed().left(2000);
+    if (widget->accessibleDescription() == said) {
+        QAccessibleEvent event(widget, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+        return;
+    }
+    widget->setAccessibleDescription(said);
+}
 
 void showTips(QWidget* window, bool on) {
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {

@@ -47,6 +47,14 @@ QToolButton* speedButton(QWidget* parent, const char* name, const QString& text,
 void setFlashDim(QAbstractButton* button, bool dim);
 bool flashDim(const QAbstractButton* button);
 
+/// Names `widget` for screen readers: `name`, and `description` where the
+/// name alone does not say enough.
+void nameForReaders(QWidget* widget, const QString& name, const QString& description = {});
+
+/// Says `text` to screen readers as the new content of `widget` (its
+/// description changes, with the accessibility event that goes with it).
+void announce(QWidget* widget, const QString& text);
+
 /// Tooltips of every button of `window` on or off (EnableTips); the tips are
 /// remembered the first time, so they come back when turned on again.
 void showTips(QWidget* window, bool on);

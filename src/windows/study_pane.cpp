@@ -83,6 +83,8 @@ StudyPane::StudyPane(QWidget* parent) : QWidget(parent) {
             emit menuRequested(view->viewport()->mapToGlobal(at), view);
         });
     }
+    nameForReaders(picture_, QStringLiteral("Picture"), QStringLiteral("The pair's picture; a click shows it larger"));
+    nameForReaders(page_, QStringLiteral("Page"), QStringLiteral("The pair's page; a click shows it larger"));
     picture_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(picture_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { emit menuRequested(picture_->mapToGlobal(at), nullptr); });

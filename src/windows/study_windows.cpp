@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
+#include <QVideoWidget>
 
 StudyWindows::StudyWindows(Program& program, QObject* parent)
     : QObject(parent), mediaDownloadPage(kMediaPlayerDownloadPage), p_(program), session_(program) {
@@ -133,7 +134,10 @@ void StudyWindows::showSideFiles(StudyPane& pane, MediaPlayerBar& player, const 
     }
     if (!media.empty()) {
         player.load(QString::fromStdString(media), s.AutoPlayAudio == 1);
-        if (player.isVideo()) pane.setVideo(player.videoWidget(), true);
+        if (player.isVideo()) {
+            pane.setVideo(player.videoWidget(), true);
+            player.videoWidget()->setAccessibleName(QStringLiteral("Video"));
+        }
     }
     const bool shownText = !side.text.empty();
     // A sound alone needs no picture pane; a video plays in it.

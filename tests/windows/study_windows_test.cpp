@@ -15,6 +15,7 @@
 
 #include "support/test_program.h"
 
+#include <QAccessible>
 #include <QAudioOutput>
 #include <QFileInfo>
 #include <QLabel>
@@ -733,6 +734,55 @@ private slots:
         QCOMPARE(s.program.currentPair, browsed + 1);
         press(Qt::Key_B, Qt::ControlModifier);
         QVERIFY(s.q().panel() != QuestionPanel::Browse);
+    }
+
+    // Screen readers: every control, pane and picture on show has a name, and
+    // the question, and the answer with its verdict, are said as they appear.
+    void screenReadersGetNamesAndTheNewTexts() {
+        Study s;
+        s.openTour();
+        const auto allNamed = [](QWidget* window) {
+            for (QWidget* w : window->findChildren<QWidget*>()) {
+                if (!w->isVisible()) continue;
+                const bool control = w->focusPolicy() != Qt::NoFocus || qobject_cast<QLabel*>(w) ||
+                                     w->inherits("ScaledPicture") || qobject_cast<QAbstractButton*>(w);
+                if (!control) continue;
+                if (const auto* label = qobject_cast<QLabel*>(w); label && label->text().isEmpty() &&
+                                                                   label->pixmap().isNull() &&
+                                                                   label->accessibleName().isEmpty())
+                    continue;  // an empty line of instructions
+                QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+                QVERIFY2(face && !face->text(QAccessible::Name).trimmed().isEmpty(),
+                         qPrintable(window->objectName() + "/" + w->objectName()));
+            }
+        };
+        // What is said as it appears: the pane's accessible description (its
+        // change raises the accessibility event screen readers listen to).
+        const auto lastSaidBy = [](QWidget* pane) {
+            return QAccessible::queryAccessibleInterface(pane)->text(QAccessible::Description);
+        };
+        // 1: a picture, a sound and a hint.
+        allNamed(&s.q());
+        QCOMPARE(lastSaidBy(s.q().pane()->textPane()), QStringLiteral("Which country has this flag?"));
+        s.click(s.q().displayAnswerButton());
+        allNamed(&s.a());
+        QCOMPARE(lastSaidBy(s.a().pane()->textPane()), QStringLiteral("Italy"));
+        s.click(s.a().button("correctButton"));
+        // 2: multiple choice, said with its choices; the verdict comes first.
+        allNamed(&s.q());
+        QVERIFY(lastSaidBy(s.q().pane()->textPane()).startsWith(QStringLiteral("Which of these are capitals?\n\n1. ")));
+        s.click(s.q().choiceButton(1));
+        s.click(s.q().checkChoicesButton());
+        allNamed(&s.a());
+        QVERIFY(lastSaidBy(s.a().pane()->textPane()).startsWith(QStringLiteral("Incorrect. ")));
+        QVERIFY(lastSaidBy(s.a().pane()->textPane()).contains(QStringLiteral("The correct answer is:")));
+        s.click(s.a().button("nextQuestionButton"));
+        // 3 and 4: the fields are named.
+        allNamed(&s.q());
+        QCOMPARE(QAccessible::queryAccessibleInterface(s.q().fillInField())->text(QAccessible::Name),
+                 QStringLiteral("Your Answer"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(s.q().statusPanel()->number())->text(QAccessible::Name),
+                 QStringLiteral("Pair Number: 3"));
     }
 
     void theQuestionWindowKeepsItsPlaceWhileBrowsing() {
