@@ -170,7 +170,8 @@ QString skinStyleSheet(const Skin& s) {
         "QComboBox, QSpinBox { selection-background-color: @highlight; selection-color: @onHighlight; }\n"
         "QToolTip { background-color: @panel; color: @text; border: 1px solid @highlight; }\n");
     // Longer names first, so that "@button" does not eat into "@buttonHover".
-    std::sort(colours.begin(), colours.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    std::sort(colours.begin(), colours.end(),
+              [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
     for (const auto& [name, colour] : colours) sheet.replace(name, colour);
     return sheet;
 }

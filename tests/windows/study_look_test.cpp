@@ -138,12 +138,29 @@ QWidget* bringUp(Look& look, Scene scene) {
     return nullptr;
 }
 
+// Whether the window on show shows the panel `scene` is about.
+bool showsItsPanel(Look& look, Scene scene) {
+    switch (scene) {
+        case Scene::Display: return look.q().panel() == QuestionPanel::Display;
+        case Scene::Choices:
+        case Scene::TrueFalse:
+        case Scene::YesNo: return look.q().panel() == QuestionPanel::Choices;
+        case Scene::FillIn: return look.q().panel() == QuestionPanel::FillIn;
+        case Scene::Blanks: return look.q().panel() == QuestionPanel::Blanks;
+        case Scene::Browse: return look.q().panel() == QuestionPanel::Browse;
+        case Scene::FastTimed: return look.q().panel() == QuestionPanel::Timed;
+        case Scene::Judge: return look.a().panel() == AnswerPanel::Judge;
+        case Scene::Marked: return look.a().panel() == AnswerPanel::Marked;
+        case Scene::AnswerBrowse: return look.a().panel() == AnswerPanel::Browse;
+    }
+    return false;
+}
+
 // Every button and label of `window` outside its text and picture panes
 // shows its whole text, inside the window.
 void expectWholeCaptions(QWidget* window, const QWidget* panes) {
     QVERIFY(window && window->isVisible());
     QCOMPARE(window->size(), window->minimumSize());
-    qInfo() << "DBG" << window->size() << window->screen()->logicalDotsPerInch() << QFontMetrics(window->font()).horizontalAdvance("Check My Answer");
     int looked = 0;
     for (QWidget* widget : window->findChildren<QWidget*>()) {
         if (!widget->isVisibleTo(window) || panes->isAncestorOf(widget)) continue;
@@ -231,20 +248,19 @@ std::pair<Appearance, Appearance> enabledAndDisabled(Control control, QColor& wi
     int margin = 4;
     std::unique_ptr<QMenu> menu;
     QMenuBar* bar = nullptr;
+    const auto twice = [&](const auto& make) {
+        on = make();
+        off = make();
+    };
     switch (control) {
-        case Control::PushButton:
-            on = new QPushButton(QStringLiteral("Check My Answer"));
-            off = new QPushButton(QStringLiteral("Check My Answer"));
+        case Control::PushButton: twice([] { return new QPushButton(QStringLiteral("Check My Answer")); }); break;
+        case Control::ToolButton:
+            twice([] {
+                auto* b = new QToolButton;
+                b->setText(QStringLiteral("Comment"));
+                return b;
+            });
             break;
-        case Control::ToolButton: {
-            auto* a = new QToolButton;
-            auto* b = new QToolButton;
-            a->setText(QStringLiteral("Comment"));
-            b->setText(QStringLiteral("Comment"));
-            on = a;
-            off = b;
-            break;
-        }
         case Control::PlayerButton: {
             auto* a = new MediaPlayerBar;
             auto* b = new MediaPlayerBar;
@@ -256,17 +272,8 @@ std::pair<Appearance, Appearance> enabledAndDisabled(Control control, QColor& wi
             margin = 2;
             break;
         }
-        case Control::LineEdit: {
-            auto* a = new QLineEdit(QStringLiteral("Tokyo Tokyo"));
-            auto* b = new QLineEdit(QStringLiteral("Tokyo Tokyo"));
-            on = a;
-            off = b;
-            break;
-        }
-        case Control::CheckBox:
-            on = new QCheckBox(QStringLiteral("Show The Answer At Once"));
-            off = new QCheckBox(QStringLiteral("Show The Answer At Once"));
-            break;
+        case Control::LineEdit: twice([] { return new QLineEdit(QStringLiteral("Tokyo Tokyo")); }); break;
+        case Control::CheckBox: twice([] { return new QCheckBox(QStringLiteral("Show The Answer At Once")); }); break;
         case Control::MenuItem:
         case Control::MenuBarTitle: break;
     }
@@ -294,7 +301,7 @@ std::pair<Appearance, Appearance> enabledAndDisabled(Control control, QColor& wi
         menu->popup(dialog.mapToGlobal(QPoint(0, 0)));
         if (!QTest::qWaitForWindowExposed(menu.get())) return {};
         const QImage shot = menu->grab().toImage();
-        // Clear of the item's rim and its shortcut column.
+        // Clear of the item's edges.
         const auto area = [&](QAction* a) { return menu->actionGeometry(a).adjusted(3, 2, -3, -2); };
         return {appearanceOf(shot, area(yes)), appearanceOf(shot, area(no))};
     }
@@ -367,6 +374,7 @@ private slots:
         Look look(skin, mode);
         QCOMPARE(qApp->styleSheet().isEmpty(), skin == kNoSkin);
         QWidget* window = bringUp(look, scene);
+        QVERIFY(showsItsPanel(look, scene));
         const bool answer = window == &look.a();
         QWidget* panes = answer ? static_cast<QWidget*>(look.a().pane()) : look.q().pane();
         expectWholeCaptions(window, panes);
@@ -403,9 +411,11 @@ private slots:
                                  .arg(on.inkContrast(), 0, 'f', 1)
                                  .arg(off.ink.name(), off.face.name())
                                  .arg(off.inkContrast(), 0, 'f', 1);
-        // The enabled text reads easily; the disabled text is plainly fainter.
+        // The enabled text reads easily; the disabled text is plainly fainter,
+        // but still there.
         QVERIFY2(on.inkContrast() >= 4.5, qPrintable(seen));
-        QVERIFY2(off.inkContrast() <= on.inkContrast() / 2.5, qPrintable(seen));
+        QVERIFY2(off.inkContrast() <= 2.5 && off.inkContrast() <= on.inkContrast() / 2.5, qPrintable(seen));
+        QVERIFY2(off.inkContrast() >= 1.3, qPrintable(seen));
         // A disabled button's face is paler: closer to the window around it.
         if (control == Control::PushButton || control == Control::ToolButton)
             QVERIFY2(contrast(off.face, windowColour) < contrast(on.face, windowColour),
