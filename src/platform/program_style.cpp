@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QPainter>
 #include <QStyleOption>
 #include <QWidget>
 
@@ -62,4 +63,16 @@ QIcon ProgramStyle::standardIcon(StandardPixmap which, const QStyleOption* optio
         default: break;
     }
     return icon.isNull() ? QProxyStyle::standardIcon(which, option, widget) : icon;
+}
+
+QPixmap ProgramStyle::generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixmap, const QStyleOption* option) const {
+    const QPixmap generated = QProxyStyle::generatedIconPixmap(mode, pixmap, option);
+    if (mode != QIcon::Disabled || generated.isNull()) return generated;
+    QPixmap faded(generated.size());
+    faded.setDevicePixelRatio(generated.devicePixelRatio());
+    faded.fill(Qt::transparent);
+    QPainter painter(&faded);
+    painter.setOpacity(0.4);
+    painter.drawPixmap(0, 0, generated);
+    return faded;
 }

@@ -10,6 +10,10 @@
 //
 // Icons the desktop's icon theme provides are taken from the theme, as the
 // platform's style does.
+//
+// A disabled icon is the platform style's grey version, faded to well under
+// half strength: the grey alone sits too close to an enabled black icon on a
+// coloured button face (the media player's buttons).
 
 #include <QProxyStyle>
 
@@ -21,4 +25,5 @@ public:
 
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
+    QPixmap generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixmap, const QStyleOption* option) const override;
 };

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -94,44 +96,86 @@ SkinLoadResult loadSkin(const QString& folder, const QString& name) {
 
 QString skinStyleSheet(const Skin& s) {
     // Derived shades: borders a little darker than what they frame, text boxes
-    // nearly white so that typed answers stay easy to read, disabled text
-    // halfway to the background.
-    const QString border = hex(s.panel.darker(135));
-    const QString base = hex(mix(s.window, Qt::white, 0.8));
-    const QString onHighlight = hex(textOn(s.highlight));
-    const QString disabled = hex(mix(s.text, s.button, 0.55));
-    const QString sheet = QStringLiteral(
-        "QMainWindow, QDialog { background-color: %1; color: %4; }\n"
-        "QMenuBar, QToolBar, QStatusBar { background-color: %6; color: %4; }\n"
+    // nearly white so that typed answers stay easy to read. A disabled control
+    // goes flat and pale: its face and border fade into the window and its text
+    // fades most of the way into its face, so that it is plainly out of use
+    // but can still be read.
+    const QColor border = s.panel.darker(135);
+    const QColor paleFace = mix(s.button, s.window, 0.6);
+    const QColor base = mix(s.window, Qt::white, 0.8);
+    const auto faded = [&s](const QColor& background) { return hex(mix(s.text, background, 0.6)); };
+    std::vector<std::pair<QString, QString>> colours = {
+        {"@window", hex(s.window)},
+        {"@panel", hex(s.panel)},
+        {"@buttonHover", hex(s.button.lighter(110))},
+        {"@buttonDown", hex(s.button.darker(112))},
+        {"@button", hex(s.button)},
+        {"@text", hex(s.text)},
+        {"@onHighlight", hex(textOn(s.highlight))},
+        {"@highlight", hex(s.highlight)},
+        {"@face", hex(s.mainBackground)},
+        {"@paleBorder", hex(mix(border, s.window, 0.55))},
+        {"@border", hex(border)},
+        {"@paleFace", hex(paleFace)},
+        {"@base", hex(base)},
+        {"@fadedOnPaleFace", faded(paleFace)},
+        {"@fadedOnPanel", faded(s.panel)},
+        {"@fadedOnFace", faded(s.mainBackground)},
+        {"@fadedOnWindow", faded(s.window)},
+    };
+    // Buttons keep the same outer size in every state: a thicker border (the
+    // focus mark) takes its pixel from the padding.
+    QString sheet = QStringLiteral(
+        "QMainWindow, QDialog { background-color: @window; color: @text; }\n"
+        "QMenuBar, QToolBar, QStatusBar { background-color: @face; color: @text; }\n"
         "QMenuBar::item { background: transparent; padding: 3px 8px; }\n"
-        "QMenuBar::item:selected, QMenu::item:selected { background-color: %5; color: %9; }\n"
-        "QMenu { background-color: %2; color: %4; border: 1px solid %7; }\n"
+        "QMenuBar::item:selected, QMenu::item:selected { background-color: @highlight; color: @onHighlight; }\n"
+        "QMenuBar::item:disabled { color: @fadedOnFace; }\n"
+        "QMenu { background-color: @panel; color: @text; border: 1px solid @border; }\n"
         "QMenu::item { padding: 4px 22px 4px 22px; }\n"
-        "QMenu::item:disabled { color: %10; }\n"
-        "QMenu::separator { height: 1px; background: %7; margin: 3px 6px; }\n"
-        "QGroupBox { background-color: %2; color: %4; border: 1px solid %7; border-radius: 4px;"
+        "QMenu::item:disabled, QMenu::item:disabled:selected { background: transparent; color: @fadedOnPanel; }\n"
+        "QMenu::separator { height: 1px; background: @border; margin: 3px 6px; }\n"
+        "QGroupBox { background-color: @panel; color: @text; border: 1px solid @border; border-radius: 4px;"
         " margin-top: 1.1em; padding-top: 0.3em; }\n"
         "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 4px; }\n"
-        "QTabWidget::pane { background-color: %2; border: 1px solid %7; }\n"
-        "QTabBar::tab { background-color: %3; color: %4; border: 1px solid %7; padding: 4px 10px;"
+        "QGroupBox:disabled { color: @fadedOnPanel; }\n"
+        "QTabWidget::pane { background-color: @panel; border: 1px solid @border; }\n"
+        "QTabBar::tab { background-color: @button; color: @text; border: 1px solid @border; padding: 4px 10px;"
         " border-top-left-radius: 4px; border-top-right-radius: 4px; }\n"
-        "QTabBar::tab:selected { background-color: %6; }\n"
-        "QPushButton, QToolButton { background-color: %3; color: %4; border: 1px solid %7;"
-        " border-radius: 4px; padding: 4px 10px; }\n"
-        "QPushButton:hover, QToolButton:hover { background-color: %11; }\n"
+        "QTabBar::tab:selected { background-color: @face; }\n"
+        "QTabBar::tab:disabled { background-color: @paleFace; color: @fadedOnPaleFace; border-color: @paleBorder; }\n"
+        "QPushButton, QToolButton { background-color: @button; color: @text; border: 1px solid @border;"
+        " border-radius: 4px; padding: 3px 7px; outline: none; }\n"
+        "QPushButton:hover, QToolButton:hover { background-color: @buttonHover; }\n"
         "QPushButton:pressed, QToolButton:pressed, QPushButton:checked, QToolButton:checked"
-        " { background-color: %12; }\n"
-        "QPushButton:default { border: 2px solid %5; }\n"
-        "QPushButton:disabled, QToolButton:disabled { color: %10; }\n"
+        " { background-color: @buttonDown; }\n"
+        "QPushButton:default { border-color: @highlight; }\n"
+        "QPushButton:focus, QToolButton:focus { border: 2px solid @highlight; padding: 2px 6px; }\n"
+        "QPushButton:disabled, QToolButton:disabled { background-color: @paleFace; color: @fadedOnPaleFace;"
+        " border: 1px solid @paleBorder; padding: 3px 7px; }\n"
+        // The media player's buttons show only an icon: little padding.
+        "MediaPlayerBar QToolButton { padding: 3px; }\n"
+        "MediaPlayerBar QToolButton:focus { padding: 2px; }\n"
+        "MediaPlayerBar QToolButton:disabled { padding: 3px; }\n"
         // The file dialog's tool buttons are icon-sized: padding would leave no room for the icon.
-        "QFileDialog QToolButton { padding: 1px; }\n"
+        "QFileDialog QToolButton, QFileDialog QToolButton:focus, QFileDialog QToolButton:disabled { padding: 1px; }\n"
         "QLineEdit, QTextEdit, QPlainTextEdit, QTextBrowser, QListView, QTreeView, QTableView"
-        " { background-color: %8; color: %4; selection-background-color: %5; selection-color: %9; }\n"
-        "QComboBox, QSpinBox { selection-background-color: %5; selection-color: %9; }\n"
-        "QToolTip { background-color: %2; color: %4; border: 1px solid %5; }\n");
-    return sheet.arg(hex(s.window), hex(s.panel), hex(s.button), hex(s.text), hex(s.highlight),
-                     hex(s.mainBackground), border, base, onHighlight)
-        .arg(disabled, hex(s.button.lighter(110)), hex(s.button.darker(112)));
+        " { background-color: @base; color: @text; selection-background-color: @highlight;"
+        " selection-color: @onHighlight; border: 1px solid @border; }\n"
+        "QLineEdit { border-radius: 3px; padding: 2px 3px; }\n"
+        "QLineEdit:focus { border: 2px solid @highlight; padding: 1px 2px; }\n"
+        "QTextEdit:focus, QPlainTextEdit:focus, QTextBrowser:focus, QListView:focus, QTreeView:focus,"
+        " QTableView:focus { border-color: @highlight; }\n"
+        "QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled, QTextBrowser:disabled,"
+        " QListView:disabled, QTreeView:disabled, QTableView:disabled"
+        " { background-color: @window; color: @fadedOnWindow; border-color: @paleBorder; }\n"
+        "QComboBox, QSpinBox { selection-background-color: @highlight; selection-color: @onHighlight; }\n"
+        "QToolTip { background-color: @panel; color: @text; border: 1px solid @highlight; }\n");
+    // Longer names first, so that "@button" does not eat into "@buttonHover".
+    std::sort(colours.begin(), colours.end(),
+              [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    for (const auto& [name, colour] : colours) sheet.replace(name, colour);
+    return sheet;
 }
 
 bool SkinData::useSkin(const QString& folder, const QString& name) {

@@ -9,9 +9,13 @@
 //   Panel=#CFE0F2           group boxes, tab pages, menus and tool tips
 //   Button=#A9C8EC          push buttons, tool buttons and tabs
 //   Text=#13253D            text on all of the above
-//   Highlight=#2F78C9       selections, the hovered menu item, the default button's rim
+//   Highlight=#2F78C9       selections, the hovered menu item, the default button's
+//                           rim, the rim of the control with the keyboard focus
 //   MainBackground=#BBD5F1  the skin's face colour: menu bar, tool bars and the
 //                           status fields of the study windows
+//
+// Disabled buttons, text boxes, menu entries and menu titles are drawn flat
+// and pale, their text faded towards their face.
 //
 // A skin becomes an application-wide Qt style sheet. It styles widget kinds
 // (windows, dialogs, buttons, menus, text boxes), never plain labels, so a

@@ -40,7 +40,6 @@ AnswerWindow::~AnswerWindow() = default;
 QPushButton* AnswerWindow::addButton(QWidget* panel, const char* name, const char* text) {
     auto* b = new QPushButton(QString::fromLatin1(text), panel);
     b->setObjectName(QString::fromLatin1(name));
-    b->setMinimumWidth(b->sizeHint().width());
     return b;
 }
 

@@ -133,12 +133,14 @@ QWidget* QuestionWindow::buildChoicePanel() {
         words->addWidget(choiceLabels_[std::size_t(i)]);
     }
     grid->addLayout(words, 0, 0, 2, 1);
-    auto* numbers = new QHBoxLayout;
+    // The six number buttons in two rows of three: in one row they do not fit
+    // beside the instructions in the narrowest window under every style.
+    auto* numbers = new QGridLayout;
     for (int k = 1; k <= 6; ++k) {
         QPushButton* b = button(QStringLiteral("choiceButton%1").arg(k), QStringLiteral("&%1").arg(k), choicePanel_);
         b->setMinimumWidth(36);
         choiceButtons_[std::size_t(k - 1)] = b;
-        numbers->addWidget(b);
+        numbers->addWidget(b, (k - 1) / 3, (k - 1) % 3);
         connect(b, &QPushButton::clicked, this, [b] { b->setEnabled(false); });
     }
     grid->addLayout(numbers, 0, 1);
@@ -200,7 +202,8 @@ QWidget* QuestionWindow::buildBlanksPanel() {
 QWidget* QuestionWindow::buildBrowsePanel() {
     browsePanel_ = new QWidget(panels_);
     browsePanel_->setObjectName(QStringLiteral("browsePanel"));
-    auto* row = new QHBoxLayout(browsePanel_);
+    // Two rows: the moves through the deck, then the rest.
+    auto* rows = new QGridLayout(browsePanel_);
     const struct {
         const char* name;
         const char* text;
@@ -210,8 +213,9 @@ QWidget* QuestionWindow::buildBrowsePanel() {
         {"showAnswerButton", "&Show Answer"},       {"goToPairButton", "&Go To Pair..."},
         {"findPairButton", "F&ind Pair..."},        {"findNextButton", "Find Ne&xt"},
     };
-    for (const auto& b : buttons)
-        row->addWidget(button(QString::fromLatin1(b.name), QString::fromLatin1(b.text), browsePanel_));
+    for (int i = 0; i < int(std::size(buttons)); ++i)
+        rows->addWidget(button(QString::fromLatin1(buttons[i].name), QString::fromLatin1(buttons[i].text), browsePanel_),
+                        i / 4, i % 4);
     connect(browseButton("firstQuestionButton"), &QPushButton::clicked, this, [this] { browseTo(1); });
     connect(browseButton("previousQuestionButton"), &QPushButton::clicked, this,
             [this] { browseTo(p_.currentPair - 1); });
