@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QToolButton>
 #include <QPainter>
@@ -97,7 +98,9 @@ void showTips(QWidget* window, bool on) {
 void placeStudyWindow(QWidget* window, WindowPlace place) {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     const bool dense = screen && screen->logicalDotsPerInch() > 107;
-    window->setMinimumSize(dense ? QSize(760, 470) : QSize(610, 376));
+    // Never smaller than its controls need (a large font, a long caption).
+    const QSize base = dense ? QSize(760, 470) : QSize(610, 376);
+    window->setMinimumSize(base.expandedTo(window->layout() ? window->layout()->minimumSize() : QSize()));
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
     place = placeOnScreen(place, area.width(), area.height());
     window->move(place.left, place.top);
