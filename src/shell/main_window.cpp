@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "platform/help_window.h"
+#include "platform/read_aloud.h"
 #include "platform/skins.h"
 #include "platform/text_encoding.h"
 #include "session/command_line.h"
@@ -77,6 +78,11 @@ MainWindow::MainWindow(Program* program, QWidget* parent) : QMainWindow(parent),
         // The main menu's shortcuts act from the study windows too.
         for (QWidget* window : {static_cast<QWidget*>(study_->question()), static_cast<QWidget*>(study_->answer())})
             for (const auto& [name, item] : menus_->actions()) window->addAction(item);
+        // The study windows' pop-up menus offer the reading items too.
+        study_->readQuestionAction = action(QStringLiteral("readQuestionAction"));
+        study_->readAnswerAction = action(QStringLiteral("readAnswerAction"));
+        connect(study_.get(), &StudyWindows::readAloudChanged, this, &MainWindow::updateReadAloudItems);
+        action(QStringLiteral("readQuestionsOnShowAction"))->setChecked(p_->app.ReadQuestionsAloud == 1);
     }
     setNoDeckMenus();
     rebuildRecentMenu();
@@ -133,6 +139,16 @@ void MainWindow::run(const MenuCall& call) {
         case MenuCommand::About: showAbout(); break;
         case MenuCommand::EndTest: endTest(); break;
         case MenuCommand::ReplayIntroduction: replayIntroduction(); break;
+        case MenuCommand::ReadQuestionAloud:
+            if (study_) study_->readQuestionAloud();
+            break;
+        case MenuCommand::ReadAnswerAloud:
+            if (study_) study_->readAnswerAloud();
+            break;
+        case MenuCommand::ReadQuestionsOnShow:
+            // Written with the other settings when the program ends.
+            if (p_) p_->app.ReadQuestionsAloud = action(QStringLiteral("readQuestionsOnShowAction"))->isChecked() ? 1 : 0;
+            break;
     }
 }
 
@@ -147,14 +163,44 @@ MenuFacts MainWindow::menuFacts(bool deckLoaded) const {
         const std::string intro = deckIntroPath(p_->deck.sourcePath);
         facts.introduction = !intro.empty() && findNoCase(intro).has_value();
     }
+    addReadAloudFacts(facts, deckLoaded);
     return facts;
 }
 
-void MainWindow::setNoDeckMenus() { menus_->apply(menuFacts(false)); }
+void MainWindow::addReadAloudFacts(MenuFacts& facts, bool deckLoaded) const {
+    if (!p_ || !study_ || !deckLoaded) return;
+    facts.deck = p_->shell.deckKind;
+    // Looked up once, when the first deck is there: start-up does not wait for it.
+    facts.speech = facts.deck != DeckKind::Test && study_->readAloud().available();
+    facts.pairShown = study_->showsPair();
+    facts.answerShown = study_->showsAnswer();
+}
+
+void MainWindow::setNoDeckMenus() {
+    menus_->apply(menuFacts(false));
+    showReadAloudNote(false);
+}
 
 void MainWindow::deckMenusChanged() {
     // Called when a deck has been loaded (just before it counts as open).
-    menus_->apply(menuFacts(p_ && p_->deck.pairStore));
+    const bool loaded = p_ && p_->deck.pairStore;
+    menus_->apply(menuFacts(loaded));
+    showReadAloudNote(loaded);
+}
+
+void MainWindow::updateReadAloudItems() {
+    const bool loaded = p_ && p_->shell.deckOpen;
+    MenuFacts facts;
+    addReadAloudFacts(facts, loaded);
+    menus_->apply(facts, {MenuRule::Speech, MenuRule::ReadQuestion, MenuRule::ReadAnswer});
+    showReadAloudNote(loaded);
+}
+
+void MainWindow::showReadAloudNote(bool deckLoaded) {
+    // Without a deck the items are off anyway, and the engine is not looked up.
+    const QString note = deckLoaded && study_ ? study_->readAloud().note() : QString();
+    for (const char* name : {"readQuestionAction", "readAnswerAction", "readQuestionsOnShowAction"})
+        action(QString::fromLatin1(name))->setToolTip(note);
 }
 
 void MainWindow::applySkinEarly(const Program& program) {
@@ -183,6 +229,7 @@ void MainWindow::applyStartupSettings() {
     font.setUnderline(styles.underline);
     font.setStrikeOut(styles.strikeOut);
     setFont(font);
+    action(QStringLiteral("readQuestionsOnShowAction"))->setChecked(app.ReadQuestionsAloud == 1);
     setNoDeckMenus();
     setWindowTitle(QString::fromUtf8(kProgramTitle));
     // Its place: a left edge or top stored beyond the screen comes back to 10.

@@ -259,6 +259,7 @@ void AnswerWindow::present() {
     show();
     bringToFront(this);
     if (panels_->currentWidget() == markedPanel_) button("nextQuestionButton")->setFocus();
+    w_.answerPresented();
 }
 
 void AnswerWindow::answerTick() {
@@ -383,7 +384,8 @@ void AnswerWindow::keyPressEvent(QKeyEvent* event) {
 
 void AnswerWindow::contextMenuEvent(QContextMenuEvent* event) {
     if (!pane_->geometry().contains(event->pos())) return;
-    switch (runPairMenu(this, event->globalPos(), true, myAnswerButton_->isEnabled() && myAnswerButton_->isVisible())) {
+    switch (runPairMenu(this, event->globalPos(), true, myAnswerButton_->isEnabled() && myAnswerButton_->isVisible(),
+                        w_.readAloudActions(true))) {
         case PairMenuChoice::ShowMyAnswer: showMyAnswer(); break;
         case PairMenuChoice::GoToPair: goToPair(); break;
         case PairMenuChoice::None: break;

@@ -269,6 +269,7 @@ void QuestionWindow::present() {
         fillInField_->setFocus();
     else if (panels_->currentWidget() == blanksPanel_)
         blankFields_[0]->setFocus();
+    w_.questionPresented();
 }
 
 void QuestionWindow::rebuild() {
@@ -607,5 +608,6 @@ void QuestionWindow::keyPressEvent(QKeyEvent* event) {
 
 void QuestionWindow::contextMenuEvent(QContextMenuEvent* event) {
     if (!pane_->geometry().contains(event->pos())) return;
-    if (runPairMenu(this, event->globalPos(), false, false) == PairMenuChoice::GoToPair) goToPair();
+    if (runPairMenu(this, event->globalPos(), false, false, w_.readAloudActions(false)) == PairMenuChoice::GoToPair)
+        goToPair();
 }

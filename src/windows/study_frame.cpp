@@ -19,8 +19,10 @@ bool focusTextOnPageKey(StudyPane& pane, const QKeyEvent* event) {
     return true;
 }
 
-PairMenuChoice runPairMenu(QWidget* window, const QPoint& globalPos, bool myAnswerItem, bool myAnswerEnabled) {
+PairMenuChoice runPairMenu(QWidget* window, const QPoint& globalPos, bool myAnswerItem, bool myAnswerEnabled,
+                           const QList<QAction*>& readAloud) {
     QMenu menu(window);
+    menu.setToolTipsVisible(true);  // a reading item that is off says why
     const auto later = [&menu](const char* text) { menu.addAction(QString::fromLatin1(text))->setEnabled(false); };
     later("&Options");
     QAction* mine = nullptr;
@@ -34,6 +36,10 @@ PairMenuChoice runPairMenu(QWidget* window, const QPoint& globalPos, bool myAnsw
     for (const char* text : {"&Insert New Q&&A Pair After This One", "I&nsert New Q&&A Pair At End Of Deck",
                              "&File Statistics..."})
         later(text);
+    if (!readAloud.isEmpty()) {
+        menu.addSeparator();
+        menu.addActions(readAloud);
+    }
     QAction* chosen = menu.exec(globalPos);
     if (chosen && chosen == mine) return PairMenuChoice::ShowMyAnswer;
     if (chosen == go) return PairMenuChoice::GoToPair;
