@@ -37,7 +37,11 @@ std::optional<QLocale> matchingLocale(const QList<QLocale>& available, const QLo
 ReadAloud::ReadAloud(QObject* parent) : QObject(parent) {}
 
 ReadAloud::~ReadAloud() {
-    if (speech_) speech_->stop();
+    if (!speech_) return;
+    // What the engine reports while it stops reaches nobody: the windows that
+    // listen may be going too.
+    speech_->disconnect(this);
+    speech_->stop();
 }
 
 bool ReadAloud::available() {

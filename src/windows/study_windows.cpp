@@ -34,7 +34,11 @@ StudyWindows::StudyWindows(Program& program, QObject* parent)
     answer_->installEventFilter(this);
 }
 
-StudyWindows::~StudyWindows() = default;
+StudyWindows::~StudyWindows() {
+    // The windows go after the reader: their last hide must not reach it.
+    question_->removeEventFilter(this);
+    answer_->removeEventFilter(this);
+}
 
 PictureZoom* StudyWindows::pictureZoom() {
     if (!pictureZoom_) pictureZoom_ = std::make_unique<PictureZoom>();
