@@ -147,7 +147,7 @@ void MainWindow::run(const MenuCall& call) {
             break;
         case MenuCommand::ReadQuestionsOnShow:
             // Written with the other settings when the program ends.
-            if (p_) p_->app.ReadQuestionsAloud = action(QStringLiteral("readQuestionsOnShowAction"))->isChecked() ? 1 : 0;
+            if (p_) p_->app.ReadQuestionsAloud = action(QStringLiteral("readQuestionsOnShowAction"))->isChecked();
             break;
     }
 }

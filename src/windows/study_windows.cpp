@@ -16,8 +16,8 @@
 #include "windows/study_pane.h"
 #include "windows/zoom_views.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFileInfo>
