@@ -2,8 +2,6 @@
 
 #include <QLocale>
 
-#include <optional>
-
 namespace {
 
 constexpr char kEngineVariable[] = "KARDOMAT_SPEECH_ENGINE";
@@ -48,7 +46,13 @@ bool ReadAloud::available() {
     if (engines_ == Engines::Unknown) {
         candidates_ = engineCandidates();
         engines_ = candidates_.isEmpty() ? Engines::Missing : Engines::Installed;
+        if (engines_ == Engines::Missing) emit noteChanged();
     }
+    return engines_ == Engines::Installed;
+}
+
+std::optional<bool> ReadAloud::knownAvailable() const {
+    if (engines_ == Engines::Unknown) return std::nullopt;
     return engines_ == Engines::Installed;
 }
 

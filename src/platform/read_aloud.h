@@ -4,7 +4,8 @@
 // One speech engine serves the whole run. It is made by the first read, never
 // earlier: making one loads its voices, which takes a noticeable moment, and a
 // run that reads nothing aloud should not wait for it. Whether an engine is
-// installed at all is looked up without making one (available()).
+// installed at all is looked up without making one, and only when it matters
+// (available()): a read, or a menu that offers reading about to show.
 //
 // Engine choice: the environment variable KARDOMAT_SPEECH_ENGINE names the
 // engine ("flite", "speechd"; any name Qt does not offer, such as "none",
@@ -17,6 +18,8 @@
 #include <QString>
 #include <QTextToSpeech>
 
+#include <optional>
+
 class ReadAloud : public QObject {
     Q_OBJECT
 public:
@@ -24,8 +27,12 @@ public:
     ~ReadAloud() override;
 
     /// Whether reading aloud can work: an engine is installed (looked up the
-    /// first time, without making one) and, once made, it started.
+    /// first time, without making one; noteChanged() when there is none) and,
+    /// once made, it started.
     bool available();
+    /// What available() says, without looking anything up: none before the
+    /// first look.
+    std::optional<bool> knownAvailable() const;
     /// What the reading commands' tool tips say: why nothing can be read ("No
     /// speech engine is installed"); else, a line each, that the default voice
     /// reads because no voice speaks the language asked for, and why the last

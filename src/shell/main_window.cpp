@@ -29,6 +29,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QVBoxLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
@@ -82,6 +83,9 @@ MainWindow::MainWindow(Program* program, QWidget* parent) : QMainWindow(parent),
         study_->readQuestionAction = action(QStringLiteral("readQuestionAction"));
         study_->readAnswerAction = action(QStringLiteral("readAnswerAction"));
         connect(study_.get(), &StudyWindows::readAloudChanged, this, &MainWindow::updateReadAloudItems);
+        // The speech engine is looked up when its items are about to be seen.
+        connect(menu(QStringLiteral("editMenu")), &QMenu::aboutToShow, this,
+                [this] { study_->readAloud().available(); });
         action(QStringLiteral("readQuestionsOnShowAction"))->setChecked(p_->app.ReadQuestionsAloud == 1);
     }
     setNoDeckMenus();
@@ -170,8 +174,10 @@ MenuFacts MainWindow::menuFacts(bool deckLoaded) const {
 void MainWindow::addReadAloudFacts(MenuFacts& facts, bool deckLoaded) const {
     if (!p_ || !study_ || !deckLoaded) return;
     facts.deck = p_->shell.deckKind;
-    // Looked up once, when the first deck is there: start-up does not wait for it.
-    facts.speech = facts.deck != DeckKind::Test && study_->readAloud().available();
+    // Until the engine has been looked up (a read, or a menu that offers
+    // reading about to show) the items count on one: opening a deck never
+    // waits for the look-up.
+    facts.speech = facts.deck != DeckKind::Test && study_->readAloud().knownAvailable().value_or(true);
     facts.pairShown = study_->showsPair();
     facts.answerShown = study_->showsAnswer();
 }

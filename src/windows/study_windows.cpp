@@ -116,7 +116,8 @@ void StudyWindows::answerPresented() {
     emit readAloudChanged();
 }
 
-QList<QAction*> StudyWindows::readAloudActions(bool answerWindow) const {
+QList<QAction*> StudyWindows::readAloudActions(bool answerWindow) {
+    readAloud_->available();
     QList<QAction*> actions;
     if (readQuestionAction) actions << readQuestionAction;
     if (answerWindow && readAnswerAction) actions << readAnswerAction;

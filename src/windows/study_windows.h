@@ -119,8 +119,9 @@ public:
     QAction* readQuestionAction = nullptr;
     QAction* readAnswerAction = nullptr;
     /// The reading items of a window's pop-up menu: the question's in both
-    /// windows, the answer's only in the answer window (`answerWindow`).
-    QList<QAction*> readAloudActions(bool answerWindow) const;
+    /// windows, the answer's only in the answer window (`answerWindow`). The
+    /// speech engine is looked up first, so that they show as they will act.
+    QList<QAction*> readAloudActions(bool answerWindow);
 
     /// Decodes deck text for display.
     QString deckText(const std::string& bytes) const;

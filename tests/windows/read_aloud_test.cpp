@@ -15,6 +15,7 @@
 #include "support/test_program.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextEdit>
@@ -74,14 +75,20 @@ class ReadAloudTest : public QObject {
 private slots:
     void withoutAnEngineTheItemsAreOffAndSayWhy() {
         Reading s("none");
-        s.program.app.ReadQuestionsAloud = 1;
         s.openMixed();
         QVERIFY(s.q().isVisible());
+        // Opening the deck does not look for an engine; the Edit menu does
+        // before it shows.
+        QVERIFY(!s.speech().knownAvailable());
+        emit s.main->menu(QStringLiteral("editMenu"))->aboutToShow();
         QCOMPARE(s.itemsOn(), (QList<bool>{false, false, false}));
         for (const char* name : {"readQuestionAction", "readAnswerAction", "readQuestionsOnShowAction"})
             QCOMPARE(s.item(name)->toolTip(), QStringLiteral("No speech engine is installed"));
 
         // Neither the option nor a direct request makes an engine.
+        s.program.app.ReadQuestionsAloud = 1;
+        s.ui.answerText("3");
+        s.q().goToPair();
         s.w().readQuestionAloud();
         QVERIFY(!s.speech().speech());
 
