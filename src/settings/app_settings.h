@@ -47,6 +47,7 @@ struct AppSettings {
     int EnableStartupTips = 1;
     int LastStartupTip = 0;  // 1..18; 0 before any tip was shown
     int ImageSet = 0;        // correct/incorrect images: 0..4 built-in, 5 the custom pair
+    int ReadQuestionsAloud = 0;  // 1: each question is read aloud when it shows; 0 or 1
 
     // The sixteen custom colours of the colour dialog: six hexadecimal digits
     // each, blue, green, red. "808022" read from the file counts as missing.

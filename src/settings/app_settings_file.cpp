@@ -154,6 +154,7 @@ void readAppSettingsAtStartup(AppProfile& file, AppSettings& app, const Folders&
     readSharedAppKey(file, app, SharedAppKey::TextEditor);
     readSharedAppKey(file, app, SharedAppKey::GraphicsEditor);
     app.PackagePassword = readText(file, "PackagePassword", AppSettings{}.PackagePassword, kPasswordLength);
+    app.ReadQuestionsAloud = readIntOr(file, "ReadQuestionsAloud", 0) == 1 ? 1 : 0;
 
     file.flush();  // a file that cannot be written keeps the values in memory only
 }
@@ -181,5 +182,7 @@ bool writeAppSettingsOnClose(AppProfile& file, AppSettings& app, const MainWindo
     file.writeAppSetting("WFontStyle", app.WFontStyle);
     raw.writeInt(AppProfile::kSection, "WFontColor", leadingInt(app.WFontColor), kFontColourWidth);
     for (auto& [key, colour] : colourKeys(app)) file.writeAppSetting(key, *colour);
+    app.ReadQuestionsAloud = app.ReadQuestionsAloud == 1 ? 1 : 0;
+    file.writeAppInt("ReadQuestionsAloud", app.ReadQuestionsAloud);
     return file.flush();
 }

@@ -52,7 +52,8 @@ std::optional<std::string> locateAppSettingsFile(const std::optional<Folders>& f
 /// whenever `MultiUser` is off. When `AllowMulti` and `IAmFirst` are both 1,
 /// both temporary folders are deleted with all they hold. `TextEditor`,
 /// `GraphicsEditor` ("1" reads as empty) and `PackagePassword` are read too,
-/// without write-back.
+/// without write-back, and so is `ReadQuestionsAloud` (any value but 1 reads
+/// as 0).
 void readAppSettingsAtStartup(AppProfile& file, AppSettings& app, const Folders& folders, const std::string& currentFolder);
 
 /// The main window's place when it closes, and the screen it is on; pixels.
@@ -70,7 +71,8 @@ struct MainWindowPlace {
 /// What the main window writes when it closes, in this order: MainLeft,
 /// MainTop, MainHeight, MainWidth (plainly, without sign), EnableStartupTips,
 /// LastStartupTip, ImageSet (width 3), WFontName, WFontSize (width 4),
-/// MainSkin, WFontStyle, WFontColor (as a number, width 10), ColorA .. ColorP.
+/// MainSkin, WFontStyle, WFontColor (as a number, width 10), ColorA .. ColorP,
+/// ReadQuestionsAloud (0 or 1, plainly).
 ///
 /// The window keys come from `place`: a window at least as large as the screen
 /// both ways (maximised) is stored as 10, 10, width 600, height 240. They are

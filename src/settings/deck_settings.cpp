@@ -214,6 +214,9 @@ constexpr Row kRows[] = {
     num("AutoPlayAudio", &S::AutoPlayAudio, 1),
     num("EnableAudioVideo", &S::EnableAudioVideo, 1),
     num("EnableRTFLinks", &S::EnableRTFLinks, 1),
+    // Read up to the file's text limit, so that a long value is refused whole
+    // rather than cut into a valid-looking name.
+    text("SpeechLanguage", &S::SpeechLanguage, 256, ""),
     num("NoComment", &S::NoComment, 0),
     num("ShowForAllQ", &S::ShowForAllQ, 0),
     markerText("AllQGraphic", &S::AllQGraphic),
@@ -313,6 +316,7 @@ void adjustAfterReading(DeckSettings& s, const ProfileFile& file, bool readOnly)
         s.ExitBrowseQNumber = 1;
     }
     if (readOnly) s.TwoKLimit = 0;
+    if (!isSpeechLanguageName(s.SpeechLanguage)) s.SpeechLanguage.clear();
 }
 
 void deriveValues(const DeckSettings& s, SettingsContext& ctx) {
@@ -344,6 +348,29 @@ int colourNumber(Rgb rgb) {
 
 Rgb colourParts(int colour) {
     return Rgb{.red = colour & 0xFF, .green = (colour >> 8) & 0xFF, .blue = (colour >> 16) & 0xFF};
+}
+
+bool isSpeechLanguageName(std::string_view name) {
+    constexpr std::size_t kLongest = 16;
+    if (name.size() > kLongest) return false;
+    if (name.empty()) return true;
+    std::size_t piece = 0;  // index of the piece being read
+    std::size_t letters = 0;
+    const auto pieceFits = [&] {
+        return piece == 0 ? letters >= 2 && letters <= 3 : letters >= 2 && letters <= 8;
+    };
+    for (char c : name) {
+        if (c == '_' || c == '-') {
+            if (!pieceFits()) return false;
+            ++piece;
+            letters = 0;
+        } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            ++letters;
+        } else {
+            return false;
+        }
+    }
+    return pieceFits();
 }
 
 LeitnerIntervals leitnerIntervalTable(int interval, int ratio) {

@@ -146,6 +146,9 @@ struct DeckSettings {
     int AutoPlayAudio = 1;     // play sound by itself
     int EnableAudioVideo = 1;  // sound and video are used
     int EnableRTFLinks = 1;    // links in rich-text files are followed
+    /// The language pairs are read aloud in: a locale name such as "es" or
+    /// "fr_FR" (isSpeechLanguageName); empty: the system's language.
+    std::string SpeechLanguage;
     int NoComment = 0;         // no comment after a correct answer
     int ShowForAllQ = 0;       // show AllQGraphic with every text-only question
     std::string AllQGraphic;   // that picture, at most 256 characters
@@ -168,6 +171,13 @@ using LeitnerIntervals = std::array<int, 10>;
 /// times `ratio` / 10, each rounded to the nearest whole day, halves to the
 /// even neighbour. Values beyond the int range are held at its limits.
 LeitnerIntervals leitnerIntervalTable(int interval, int ratio);
+
+/// Whether `name` can be a deck's SpeechLanguage: empty, or a short locale
+/// name of ASCII letters whose pieces are joined by "_" or "-": a language of 2
+/// or 3 letters, then pieces of 2 to 8 letters (script, region), at most 16
+/// characters in all ("es", "fr_FR", "pt-BR", "zh_Hant_TW"). The read turns
+/// any other value into empty.
+bool isSpeechLanguageName(std::string_view name);
 
 /// Values worked out when the settings are read; the windows and the study
 /// engine use them while the deck is open.

@@ -11,6 +11,8 @@
 #include <QMenuBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 struct MenuInfo {
@@ -59,7 +61,13 @@ MenuItem separator(MenuPlace place, const char* name = "", MenuRule rule = MenuR
     return {place, QString::fromLatin1(name), QString(), {}, {}, rule};
 }
 
+MenuItem checkable(MenuItem entry) {
+    entry.checkable = true;
+    return entry;
+}
+
 QKeySequence ctrl(Qt::Key key) { return QKeySequence(Qt::CTRL | key); }
+QKeySequence ctrlShift(Qt::Key key) { return QKeySequence(Qt::CTRL | Qt::SHIFT | key); }
 
 // The menu at `place`; null for the hidden commands and the menu bar itself.
 QMenu* menuAt(const std::map<QString, QMenu*>& menus, MenuPlace place) {
@@ -106,6 +114,14 @@ const std::vector<MenuItem>& mainMenuItems() {
             item(P::Edit, "insertPairAction", "&Insert New Q&&A Pair...", {}, R::Later, ctrl(Qt::Key_I)),
             item(P::Edit, "addPairAtEndAction", "Add New Q&&A &Pair At End Of Deck...", {}, R::Later, ctrl(Qt::Key_L)),
             item(P::Edit, "goToPairAction", "&GoTo Pair...", {C::GoToPair}, R::Studying, ctrl(Qt::Key_G)),
+            // Reading aloud; the shortcuts act from the study windows too.
+            separator(P::Edit, "readAloudSeparator"),
+            item(P::Edit, "readQuestionAction", "&Read Question Aloud", {C::ReadQuestionAloud}, R::ReadQuestion,
+                 ctrlShift(Qt::Key_Q)),
+            item(P::Edit, "readAnswerAction", "Read Ans&wer Aloud", {C::ReadAnswerAloud}, R::ReadAnswer,
+                 ctrlShift(Qt::Key_A)),
+            checkable(item(P::Edit, "readQuestionsOnShowAction", "Read Each Question Aloud When &Shown",
+                           {C::ReadQuestionsOnShow}, R::Speech)),
 
             // Hidden commands: in no menu, only their shortcuts act.
             item(P::Hidden, "toggleBrowseAction", "&Toggle Browse Mode", {C::ToggleBrowse}, R::Studying,
@@ -170,6 +186,9 @@ std::optional<bool> enabledFor(MenuRule rule, const MenuFacts& facts, const char
             if (!facts.demoPresent || !file) return std::nullopt;
             return facts.demoPresent(file);
         case MenuRule::Introduction: return studying && facts.introduction;
+        case MenuRule::Speech: return studying && facts.speech;
+        case MenuRule::ReadQuestion: return studying && facts.speech && facts.pairShown;
+        case MenuRule::ReadAnswer: return studying && facts.speech && facts.answerShown;
     }
     return std::nullopt;
 }
@@ -178,6 +197,8 @@ MainMenus::MainMenus(QMainWindow& window, std::function<void(const MenuCall&)> r
     for (const MenuInfo& m : kMenus) {
         QMenu* menu = window.menuBar()->addMenu(QString::fromLatin1(m.title));
         menu->setObjectName(QString::fromLatin1(m.name));
+        // Only the tool tips an item sets show (the reading items say why they are off).
+        menu->setToolTipsVisible(true);
         menus_[menu->objectName()] = menu;
     }
     for (const MenuItem& entry : mainMenuItems()) {
@@ -190,6 +211,7 @@ MainMenus::MainMenus(QMainWindow& window, std::function<void(const MenuCall&)> r
         }
         auto* action = new QAction(entry.caption, &window);
         action->setObjectName(entry.name);
+        action->setCheckable(entry.checkable);
         if (entry.place == MenuPlace::MenuBar) {
             window.menuBar()->addAction(action);
         } else {
@@ -265,6 +287,15 @@ void MainMenus::apply(const MenuFacts& facts) {
         QToolButton* button = speedButton(QString::fromLatin1(b.name));
         if (const std::optional<bool> on = enabledFor(b.rule, facts)) button->setEnabled(*on);
         button->setVisible(!test);
+    }
+}
+
+void MainMenus::apply(const MenuFacts& facts, std::initializer_list<MenuRule> rules) {
+    for (const MenuItem& entry : mainMenuItems()) {
+        if (std::find(rules.begin(), rules.end(), entry.rule) == rules.end()) continue;
+        QAction* item = action(entry.name);
+        if (!item) continue;
+        if (const std::optional<bool> on = enabledFor(entry.rule, facts, entry.call.file)) item->setEnabled(*on);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <vector>
@@ -53,6 +54,9 @@ enum class MenuCommand {
     About,
     EndTest,
     ReplayIntroduction,
+    ReadQuestionAloud,
+    ReadAnswerAloud,
+    ReadQuestionsOnShow,  // the checkable item: each question is read when it shows
 };
 
 /// A command with what it acts on.
@@ -72,6 +76,9 @@ enum class MenuRule {
     Introduction,     // while the deck open has an introduction file
     TestDeck,         // shown only while a test deck is open
     WithRecentFiles,  // shown only while there are recent files
+    Speech,           // while a source or packaged deck is open and a speech engine is there
+    ReadQuestion,     // as Speech, while a study window shows a pair
+    ReadAnswer,       // as Speech, while the answer window shows an answer
 };
 
 /// Where an item goes.
@@ -85,6 +92,7 @@ struct MenuItem {
     QKeySequence key;
     MenuCall call;
     MenuRule rule = MenuRule::Always;
+    bool checkable = false;  // an option that is on or off
 };
 
 /// The items in the order they are shown (hidden commands among them).
@@ -98,6 +106,12 @@ struct MenuFacts {
     bool introduction = false;
     /// Whether a demo deck is there; null leaves the demo items as they are.
     std::function<bool(const char* file)> demoPresent;
+    /// A speech engine can read aloud.
+    bool speech = false;
+    /// A study window shows a pair (the question or the answer window).
+    bool pairShown = false;
+    /// The answer window shows an answer.
+    bool answerShown = false;
 };
 
 /// Whether an item with `rule` can be chosen; none when the rule leaves it as
@@ -122,6 +136,8 @@ public:
     /// Enables and shows the items as `facts` require. With a test deck only
     /// "Save Results & Exit Test" is shown.
     void apply(const MenuFacts& facts);
+    /// What apply() does, for the items of `rules` only.
+    void apply(const MenuFacts& facts, std::initializer_list<MenuRule> rules);
     /// Puts the recent files on show, with "Clear Used File List" and its
     /// separators when there are any.
     void showRecentFiles(const RecentMenu& shown);

@@ -2,6 +2,7 @@
 
 #include "platform/help_window.h"
 #include "platform/qt_user_interface.h"
+#include "platform/read_aloud.h"
 #include "platform/skins.h"
 #include "platform/text_encoding.h"
 #include "session/command_line.h"
@@ -29,6 +30,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QVBoxLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
@@ -83,6 +85,14 @@ MainWindow::MainWindow(Program* program, QWidget* parent) : QMainWindow(parent),
         // The main menu's shortcuts act from the study windows too.
         for (QWidget* window : {static_cast<QWidget*>(study_->question()), static_cast<QWidget*>(study_->answer())})
             for (const auto& [name, item] : menus_->actions()) window->addAction(item);
+        // The study windows' pop-up menus offer the reading items too.
+        study_->readQuestionAction = action(QStringLiteral("readQuestionAction"));
+        study_->readAnswerAction = action(QStringLiteral("readAnswerAction"));
+        connect(study_.get(), &StudyWindows::readAloudChanged, this, &MainWindow::updateReadAloudItems);
+        // The speech engine is looked up when its items are about to be seen.
+        connect(menu(QStringLiteral("editMenu")), &QMenu::aboutToShow, this,
+                [this] { study_->readAloud().available(); });
+        action(QStringLiteral("readQuestionsOnShowAction"))->setChecked(p_->app.ReadQuestionsAloud == 1);
     }
     setNoDeckMenus();
     rebuildRecentMenu();
@@ -139,6 +149,16 @@ void MainWindow::run(const MenuCall& call) {
         case MenuCommand::About: showAbout(); break;
         case MenuCommand::EndTest: endTest(); break;
         case MenuCommand::ReplayIntroduction: replayIntroduction(); break;
+        case MenuCommand::ReadQuestionAloud:
+            if (study_) study_->readQuestionAloud();
+            break;
+        case MenuCommand::ReadAnswerAloud:
+            if (study_) study_->readAnswerAloud();
+            break;
+        case MenuCommand::ReadQuestionsOnShow:
+            // Written with the other settings when the program ends.
+            if (p_) p_->app.ReadQuestionsAloud = action(QStringLiteral("readQuestionsOnShowAction"))->isChecked();
+            break;
     }
 }
 
@@ -153,15 +173,32 @@ MenuFacts MainWindow::menuFacts(bool deckLoaded) const {
         const std::string intro = deckIntroPath(p_->deck.sourcePath);
         facts.introduction = !intro.empty() && findNoCase(intro).has_value();
     }
+    addReadAloudFacts(facts, deckLoaded);
     return facts;
 }
 
-void MainWindow::setNoDeckMenus() { menus_->apply(menuFacts(false)); }
+void MainWindow::addReadAloudFacts(MenuFacts& facts, bool deckLoaded) const {
+    if (!p_ || !study_ || !deckLoaded) return;
+    facts.deck = p_->shell.deckKind;
+    // Until the engine has been looked up (a read, or a menu that offers
+    // reading about to show) the items count on one: opening a deck never
+    // waits for the look-up.
+    facts.speech = facts.deck != DeckKind::Test && study_->readAloud().knownAvailable().value_or(true);
+    facts.pairShown = study_->showsPair();
+    facts.answerShown = study_->showsAnswer();
+}
+
+void MainWindow::setNoDeckMenus() {
+    menus_->apply(menuFacts(false));
+    showReadAloudNote(false);
+}
 
 void MainWindow::deckMenusChanged() {
     // Called when a deck has been loaded (just before it counts as open).
-    menus_->apply(menuFacts(p_ && p_->deck.pairStore));
-    if (p_ && p_->deck.pairStore) showDeckBackground();
+    const bool loaded = p_ && p_->deck.pairStore;
+    menus_->apply(menuFacts(loaded));
+    showReadAloudNote(loaded);
+    if (loaded) showDeckBackground();
 }
 
 void MainWindow::showDeckBackground() {
@@ -171,6 +208,21 @@ void MainWindow::showDeckBackground() {
     const QColor background(rgb.red, rgb.green, rgb.blue);
     centralWidget()->setStyleSheet(QStringLiteral("QWidget#mainArea { background-color: %1; }").arg(background.name()));
     centralWidget()->setAttribute(Qt::WA_StyledBackground);
+}
+
+void MainWindow::updateReadAloudItems() {
+    const bool loaded = p_ && p_->shell.deckOpen;
+    MenuFacts facts;
+    addReadAloudFacts(facts, loaded);
+    menus_->apply(facts, {MenuRule::Speech, MenuRule::ReadQuestion, MenuRule::ReadAnswer});
+    showReadAloudNote(loaded);
+}
+
+void MainWindow::showReadAloudNote(bool deckLoaded) {
+    // Without a deck the items are off anyway, and the engine is not looked up.
+    const QString note = deckLoaded && study_ ? study_->readAloud().note() : QString();
+    for (const char* name : {"readQuestionAction", "readAnswerAction", "readQuestionsOnShowAction"})
+        action(QString::fromLatin1(name))->setToolTip(note);
 }
 
 void MainWindow::applySkinEarly(const Program& program) {
@@ -199,6 +251,7 @@ void MainWindow::applyStartupSettings() {
     font.setUnderline(styles.underline);
     font.setStrikeOut(styles.strikeOut);
     setFont(font);
+    action(QStringLiteral("readQuestionsOnShowAction"))->setChecked(app.ReadQuestionsAloud == 1);
     setNoDeckMenus();
     setWindowTitle(QString::fromUtf8(kProgramTitle));
     // Its place: a left edge or top stored beyond the screen comes back to 10.

@@ -94,9 +94,15 @@ protected:
 private:
     /// What the menu states depend on; `deckLoaded`: as for the deck loaded.
     MenuFacts menuFacts(bool deckLoaded) const;
+    /// The facts of the reading items; `deckLoaded` as above.
+    void addReadAloudFacts(MenuFacts& facts, bool deckLoaded) const;
     void setNoDeckMenus();
     /// Paints the window's background in the deck's main window colour.
     void showDeckBackground();
+    /// The reading items follow the study windows: enabled as their rules
+    /// say, with the speech engine's note as their tool tip while a deck is open.
+    void updateReadAloudItems();
+    void showReadAloudNote(bool deckLoaded);
 
     // Commands.
     void run(const MenuCall& call);

@@ -275,6 +275,7 @@ void AnswerWindow::present() {
     // Screen readers say the verdict with the answer.
     const QString verdict = !marked_ ? QString() : correct ? QStringLiteral("Correct. ") : QStringLiteral("Incorrect. ");
     announce(pane_->textPane(), verdict + pane_->text());
+    w_.answerPresented();
 }
 
 void AnswerWindow::answerTick() {
@@ -417,7 +418,7 @@ void AnswerWindow::contextMenuEvent(QContextMenuEvent* event) {
 
 void AnswerWindow::runMenu(const QPoint& globalPos, QTextEdit* text) {
     const bool mine = myAnswerButton_->isEnabled() && myAnswerButton_->isVisible();
-    switch (runPairMenu(this, globalPos, true, mine, text)) {
+    switch (runPairMenu(this, globalPos, true, mine, w_.readAloudActions(true), text)) {
         case PairMenuChoice::ShowMyAnswer: showMyAnswer(); break;
         case PairMenuChoice::GoToPair: goToPair(); break;
         case PairMenuChoice::None: break;

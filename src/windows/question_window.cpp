@@ -106,7 +106,7 @@ void QuestionWindow::build() {
     w_.connectViews(*pane_, *player_, false);
     nameControls();
     connect(pane_, &StudyPane::menuRequested, this, [this](const QPoint& at, QTextEdit* text) {
-        if (runPairMenu(this, at, false, false, text) == PairMenuChoice::GoToPair) goToPair();
+        if (runPairMenu(this, at, false, false, w_.readAloudActions(false), text) == PairMenuChoice::GoToPair) goToPair();
     });
 }
 
@@ -289,6 +289,7 @@ void QuestionWindow::present() {
     bringToFront(this);
     focusFirstControl();
     announce(pane_->textPane(), pane_->text());
+    w_.questionPresented();
 }
 
 void QuestionWindow::focusFirstControl() {
@@ -710,5 +711,6 @@ bool QuestionWindow::answerKey(int key) {
 
 void QuestionWindow::contextMenuEvent(QContextMenuEvent* event) {
     if (!pane_->geometry().contains(event->pos())) return;
-    if (runPairMenu(this, event->globalPos(), false, false) == PairMenuChoice::GoToPair) goToPair();
+    if (runPairMenu(this, event->globalPos(), false, false, w_.readAloudActions(false)) == PairMenuChoice::GoToPair)
+        goToPair();
 }

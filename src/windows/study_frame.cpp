@@ -20,9 +20,10 @@ bool focusTextOnPageKey(StudyPane& pane, const QKeyEvent* event) {
 }
 
 PairMenuChoice runPairMenu(QWidget* window, const QPoint& globalPos, bool myAnswerItem, bool myAnswerEnabled,
-                           QTextEdit* textView) {
+                           const QList<QAction*>& readAloud, QTextEdit* textView) {
     QMenu menu(window);
     menu.setObjectName(QStringLiteral("pairMenu"));
+    menu.setToolTipsVisible(true);  // a reading item that is off says why
     const auto later = [&menu](const char* text) { menu.addAction(QString::fromLatin1(text))->setEnabled(false); };
     later("&Options");
     QAction* mine = nullptr;
@@ -36,6 +37,10 @@ PairMenuChoice runPairMenu(QWidget* window, const QPoint& globalPos, bool myAnsw
     for (const char* text : {"&Insert New Q&&A Pair After This One", "I&nsert New Q&&A Pair At End Of Deck",
                              "&File Statistics..."})
         later(text);
+    if (!readAloud.isEmpty()) {
+        menu.addSeparator();
+        menu.addActions(readAloud);
+    }
     if (textView) {
         menu.addSeparator();
         QAction* copy = menu.addAction(QStringLiteral("Cop&y"), textView, &QTextEdit::copy, QKeySequence::Copy);

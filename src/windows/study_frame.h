@@ -4,7 +4,10 @@
 // the middle, and at the bottom the stack of answer panels beside the media
 // player.
 
+#include <QList>
+
 class MediaPlayerBar;
+class QAction;
 class QAbstractButton;
 class QKeyEvent;
 class QPoint;
@@ -31,11 +34,12 @@ enum class PairMenuChoice { None, ShowMyAnswer, GoToPair };
 /// Runs the pop-up menu of the panes at `globalPos`: the pair commands of
 /// both windows, "&Show MY Answer..." only in the answer window
 /// (`myAnswerItem`). The entries whose windows come later (options, the
-/// editor's pair commands, statistics) are there but disabled. Opened over
-/// a text (`text`: the text pane or the page), it ends with that text's
-/// "Copy" and "Select All".
+/// editor's pair commands, statistics) are there but disabled. The main
+/// menu's `readAloud` items follow at the end, acting as they do there.
+/// Opened over a text (`textView`: the text pane or the page), it ends with
+/// that text's "Copy" and "Select All".
 PairMenuChoice runPairMenu(QWidget* window, const QPoint& globalPos, bool myAnswerItem, bool myAnswerEnabled,
-                           QTextEdit* text = nullptr);
+                           const QList<QAction*>& readAloud = {}, QTextEdit* textView = nullptr);
 
 /// Lays the frame out in `window`, with the window's two speed buttons at the
 /// right of the status bar.

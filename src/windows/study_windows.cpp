@@ -4,6 +4,7 @@
 #include "deck/pair_text.h"
 #include "platform/media_player.h"
 #include "platform/picture_loader.h"
+#include "platform/read_aloud.h"
 #include "platform/text_encoding.h"
 #include "state/program.h"
 #include "study/run_through.h"
@@ -15,8 +16,10 @@
 #include "windows/study_pane.h"
 #include "windows/zoom_views.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
@@ -26,9 +29,17 @@ StudyWindows::StudyWindows(Program& program, QObject* parent)
     : QObject(parent), mediaDownloadPage(kMediaPlayerDownloadPage), p_(program), session_(program) {
     question_ = std::make_unique<QuestionWindow>(*this);
     answer_ = std::make_unique<AnswerWindow>(*this);
+    readAloud_ = std::make_unique<ReadAloud>();
+    connect(readAloud_.get(), &ReadAloud::noteChanged, this, &StudyWindows::readAloudChanged);
+    question_->installEventFilter(this);
+    answer_->installEventFilter(this);
 }
 
-StudyWindows::~StudyWindows() = default;
+StudyWindows::~StudyWindows() {
+    // The windows go after the reader: their last hide must not reach it.
+    question_->removeEventFilter(this);
+    answer_->removeEventFilter(this);
+}
 
 PictureZoom* StudyWindows::pictureZoom() {
     if (!pictureZoom_) pictureZoom_ = std::make_unique<PictureZoom>();
@@ -56,6 +67,7 @@ void StudyWindows::showAnswer() {
 }
 
 void StudyWindows::hideAll() {
+    readAloud_->stop();
     answer_->dismiss();
     question_->dismiss();
     if (pictureZoom_) pictureZoom_->hide();
@@ -75,6 +87,52 @@ void StudyWindows::toggleBrowse() {
     question_->dismiss(false);
     session_.toggleBrowse();
     showQuestion();
+}
+
+bool StudyWindows::showsPair() const {
+    return p_.shell.deckOpen && (question_->isVisible() || answer_->isVisible());
+}
+
+bool StudyWindows::showsAnswer() const { return p_.shell.deckOpen && answer_->isVisible(); }
+
+void StudyWindows::readQuestionAloud() {
+    if (!showsPair()) return;
+    readAloud_->setLanguage(QString::fromStdString(p_.settings.SpeechLanguage));
+    readAloud_->read(question_->pane()->text());
+}
+
+void StudyWindows::readAnswerAloud() {
+    if (!showsAnswer()) return;
+    readAloud_->setLanguage(QString::fromStdString(p_.settings.SpeechLanguage));
+    readAloud_->read(answer_->pane()->text());
+}
+
+void StudyWindows::questionPresented() {
+    readAloud_->stop();
+    emit readAloudChanged();
+    if (p_.app.ReadQuestionsAloud == 1 && p_.shell.deckKind != DeckKind::Test && readAloud_->available())
+        readQuestionAloud();
+}
+
+void StudyWindows::answerPresented() {
+    readAloud_->stop();
+    emit readAloudChanged();
+}
+
+QList<QAction*> StudyWindows::readAloudActions(bool answerWindow) {
+    readAloud_->available();
+    QList<QAction*> actions;
+    if (readQuestionAction) actions << readQuestionAction;
+    if (answerWindow && readAnswerAction) actions << readAnswerAction;
+    return actions;
+}
+
+bool StudyWindows::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide && (watched == question_.get() || watched == answer_.get())) {
+        readAloud_->stop();
+        emit readAloudChanged();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QFont StudyWindows::mainFont() const { return QApplication::font(); }

@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -20,6 +21,8 @@
 
 struct Program;
 struct ParsedSide;
+class QAction;
+class ReadAloud;
 class MediaPlayerBar;
 class StudyPane;
 class MyAnswerDialog;
@@ -91,10 +94,48 @@ public:
     /// Asks "Go To Pair" with the window's prompt and jumps; true when the
     /// current pair changed.
     bool askGoToPair(const std::string& prompt);
+    /// Reading aloud, one engine for the run (made by the first read).
+    ReadAloud& readAloud() { return *readAloud_; }
+    /// A study window shows a pair: the question or the answer window is on
+    /// show while a deck is open.
+    bool showsPair() const;
+    /// The answer window shows an answer while a deck is open.
+    bool showsAnswer() const;
+    /// "Read Question Aloud": reads the question window's text pane (for
+    /// multiple choice the question with its numbered choices), without the
+    /// blank lines of vertical centring, in the deck's SpeechLanguage. Only
+    /// while a study window shows a pair.
+    void readQuestionAloud();
+    /// "Read Answer Aloud": reads the answer window's text pane (the answer
+    /// with its verdict). Only while the answer window shows.
+    void readAnswerAloud();
+    /// The question window has presented a pair: what was being read stops,
+    /// and with ReadQuestionsAloud 1 the question is read (not in test decks).
+    void questionPresented();
+    /// The answer window has presented an answer: what was being read stops.
+    void answerPresented();
+    /// The main menu's reading items, which the pop-up menus offer too; set by
+    /// the main window (null without one).
+    QAction* readQuestionAction = nullptr;
+    QAction* readAnswerAction = nullptr;
+    /// The reading items of a window's pop-up menu: the question's in both
+    /// windows, the answer's only in the answer window (`answerWindow`). The
+    /// speech engine is looked up first, so that they show as they will act.
+    QList<QAction*> readAloudActions(bool answerWindow);
+
     /// Decodes deck text for display.
     QString deckText(const std::string& bytes) const;
     /// Encodes what the user typed for the deck.
     std::string deckBytes(const QString& text) const;
+
+signals:
+    /// What the reading items can do changed: a study window showed or hid a
+    /// pair, or the speech engine's note changed.
+    void readAloudChanged();
+
+protected:
+    /// A study window that hides stops the reading.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     /// The checked file of a request, or "" after its message.
@@ -106,6 +147,7 @@ private:
     std::unique_ptr<PictureZoom> pictureZoom_;
     std::unique_ptr<PageZoom> pageZoom_;
     std::unique_ptr<MyAnswerDialog> myAnswerDialog_;
+    std::unique_ptr<ReadAloud> readAloud_;
     AnswerReport lastAnswer_;
     bool displayedOnly_ = false;
 };

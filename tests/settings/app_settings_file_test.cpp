@@ -24,7 +24,7 @@ std::string dump(const AppSettings& a) {
         << "\nIncludeRTF=" << a.IncludeRTF << "\nIncludeCategories=" << a.IncludeCategories
         << "\nWholeWords=" << a.WholeWords << "\nMatchCase=" << a.MatchCase
         << "\nEnableStartupTips=" << a.EnableStartupTips << "\nLastStartupTip=" << a.LastStartupTip
-        << "\nImageSet=" << a.ImageSet << "\nColors=" << a.ColorA << a.ColorB << a.ColorC << a.ColorD << a.ColorE
+        << "\nImageSet=" << a.ImageSet << "\nReadQuestionsAloud=" << a.ReadQuestionsAloud << "\nColors=" << a.ColorA << a.ColorB << a.ColorC << a.ColorD << a.ColorE
         << a.ColorF << a.ColorG << a.ColorH << a.ColorI << a.ColorJ << a.ColorK << a.ColorL << a.ColorM << a.ColorN
         << a.ColorO << a.ColorP << "\nWFontName=" << a.WFontName << "\nWFontSize=" << a.WFontSize
         << "\nWFontStyle=" << a.WFontStyle << "\nWFontColor=" << a.WFontColor << "\nMultiUser=" << a.MultiUser
@@ -140,7 +140,8 @@ TEST(StartupSettingsRead, ReadsStoredValuesMarkersAndLimits) {
         "StoreLocal=1\r\n"  // acts as 0 while MultiUser is 0
         "TextEditor=1\r\n"  // the marker of a missing editor
         "GraphicsEditor=/usr/bin/gimp\r\n"
-        "PackagePassword=Secret12\r\n");
+        "PackagePassword=Secret12\r\n"
+        "ReadQuestionsAloud=  1\r\n");
     const std::string before = f.text();
     const AppSettings app = f.read();
 
@@ -174,6 +175,7 @@ TEST(StartupSettingsRead, ReadsStoredValuesMarkersAndLimits) {
     want.StoreLocal = 0;
     want.GraphicsEditor = "/usr/bin/gimp";
     want.PackagePassword = "Secret12";
+    want.ReadQuestionsAloud = 1;
     EXPECT_EQ(dump(app), dump(want));
 
     // Only the missing MainTop and MainSkin were written back; a new key goes last.
@@ -289,7 +291,8 @@ constexpr const char* kClosedFile =
     "ColorA=3397FB\r\nColorB=227488\r\nColorC=D8FEFC\r\nColorD=EF9B34\r\n"
     "ColorE=FBAAFD\r\nColorF=DABCBA\r\nColorG=76E7AB\r\nColorH=ECECB9\r\n"
     "ColorI=FAD1CB\r\nColorJ=B0FDCD\r\nColorK=0000FF\r\nColorL=C9E391\r\n"
-    "ColorM=24CCEA\r\nColorN=7777FF\r\nColorO=73C6CC\r\nColorP=57FDF0\r\n";
+    "ColorM=24CCEA\r\nColorN=7777FF\r\nColorO=73C6CC\r\nColorP=57FDF0\r\n"
+    "ReadQuestionsAloud=1\r\n";
 
 AppSettings closingSettings() {
     AppSettings app;
@@ -302,6 +305,7 @@ AppSettings closingSettings() {
     app.WFontStyle = "[fsItalic]";
     app.WFontColor = "16711680";
     app.ColorK = "0000FF";
+    app.ReadQuestionsAloud = 1;
     return app;
 }
 

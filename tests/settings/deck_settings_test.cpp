@@ -115,7 +115,7 @@ TEST_F(DeckSettingsTest, WritesEveryKeyInOrderWithItsWidth) {
                     "IntCurBkGndColor=  12632256", "GraphicsDIR=", "SoundDIR=", "CJDIR=1", "UseGraphicsDIR=  0",
                     "UseSoundDIR=  0", "UseCJDIR=  0", "EnableHints=  1", "EnableComments=  1", "EnableTips=  1",
                     "EnableGraphics=  1", "FlashCI=  1", "AutoPlayAudio=  1", "EnableAudioVideo=  1",
-                    "EnableRTFLinks=  1", "NoComment=  0", "ShowForAllQ=  0", "AllQGraphic=", "ShowForAllA=  0",
+                    "EnableRTFLinks=  1", "SpeechLanguage=", "NoComment=  0", "ShowForAllQ=  0", "AllQGraphic=", "ShowForAllA=  0",
                     "AllAGraphic=", "EnableC=  0", "EnableJ=  0", "CRate=  1", "JRate=  1", "AutoPilot=  0",
                     "AutoQTime=  5", "AutoATime=  5"}));
     // The application keys go to their own file, in the same order, never into the deck's.
@@ -313,6 +313,7 @@ TEST_F(DeckSettingsTest, EveryKeyReadsBackAsWritten) {
     s.JRate = 4;
     s.AutoQTime = 7;
     s.AutoATime = 8;
+    s.SpeechLanguage = "fr_FR";
     s.QOnly = 0;
     s.AutoPilot = 0;
     s.LTLearnedRollover = 0;  // mode 3 keeps its pool flags in the other two
@@ -368,6 +369,43 @@ TEST_F(DeckSettingsTest, MissingKeysTakeTheReadDefaults) {
     EXPECT_EQ(app.UseLastOpenDIR, 1);
     EXPECT_EQ(app.AllowColorCoding, 0);
     EXPECT_EQ(app.UseStartDIR, 0);
+}
+
+TEST_F(DeckSettingsTest, SpeechLanguageKeepsOnlyShortLocaleNames) {
+    struct Case {
+        const char* stored;  // null: no key
+        const char* read;
+    };
+    const Case cases[] = {
+        {nullptr, ""},       // missing: the system's language
+        {"es", "es"},
+        {"fr_FR", "fr_FR"},
+        {"pt-BR", "pt-BR"},
+        {"zh_Hant_TW", "zh_Hant_TW"},
+        {"e", ""},           // too short for a language
+        {"fr_", ""},         // an empty piece
+        {"en__US", ""},
+        {"_en", ""},
+        {"de DE", ""},       // no blanks, digits or other signs
+        {"es_419", ""},
+        {"en;rm", ""},
+        {"1", ""},
+        {"fr_FRANCEFRANCE", ""},        // a piece longer than 8 letters
+        {"abc_Defghijk_LMN", "abc_Defghijk_LMN"},  // 16 characters
+        {"abc_Defghijk_LMNO", ""},                 // 17
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(missing)");
+        files(c.stored ? deckWith({std::string("SpeechLanguage=") + c.stored}) : deckWith({}));
+        settings.SpeechLanguage = "it";  // the last deck's language never carries over
+        ASSERT_EQ(read().loadResult, DeckLoadResult::Ok);
+        EXPECT_EQ(settings.SpeechLanguage, c.read);
+    }
+    // What was refused is written back empty.
+    files(deckWith({"SpeechLanguage=en;rm"}));
+    read();
+    ASSERT_TRUE(write());
+    EXPECT_NE(dir.read("deck.kdd").find("\r\nSpeechLanguage=\r\n"), std::string::npos);
 }
 
 TEST_F(DeckSettingsTest, OlderDecksChooseModeAndRangeByFlags) {
