@@ -9,11 +9,13 @@ constexpr char kEngineVariable[] = "KARDOMAT_SPEECH_ENGINE";
 // The engines to try, best first. speech-dispatcher follows the desktop's own
 // speech settings; flite works everywhere without a daemon.
 QStringList engineCandidates() {
-    const QStringList installed = QTextToSpeech::availableEngines();
     const QString named = qEnvironmentVariable(kEngineVariable).trimmed();
+    // "none" turns reading off without looking at the installed engines.
+    if (named == QLatin1String("none")) return {};
+    const QStringList installed = QTextToSpeech::availableEngines();
     if (!named.isEmpty()) return installed.contains(named) ? QStringList{named} : QStringList{};
     QStringList order;
-    for (const QString preferred : {QStringLiteral("speechd"), QStringLiteral("flite")})
+    for (const QString& preferred : {QStringLiteral("speechd"), QStringLiteral("flite")})
         if (installed.contains(preferred)) order << preferred;
     for (const QString& other : installed)
         if (!order.contains(other)) order << other;

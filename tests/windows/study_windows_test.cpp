@@ -88,6 +88,9 @@ struct Study : TestProgram {
 class StudyWindowsTest : public QObject {
     Q_OBJECT
 private slots:
+    // Reading aloud has tests of its own; here no speech engine is looked up.
+    void initTestCase() { qputenv("KARDOMAT_SPEECH_ENGINE", "none"); }
+
     void standardPairJudgedCorrectAndIncorrect() {
         Study s;
         s.openMixed();
