@@ -43,9 +43,13 @@ PairMenuChoice runPairMenu(QWidget* window, const QPoint& globalPos, bool myAnsw
     }
     if (textView) {
         menu.addSeparator();
-        QAction* copy = menu.addAction(QStringLiteral("Cop&y"), textView, &QTextEdit::copy, QKeySequence::Copy);
+        QAction* copy = menu.addAction(QStringLiteral("Cop&y"));
+        copy->setShortcut(QKeySequence::Copy);
         copy->setEnabled(textView->textCursor().hasSelection());
-        menu.addAction(QStringLiteral("Select &All"), textView, &QTextEdit::selectAll, QKeySequence::SelectAll);
+        QObject::connect(copy, &QAction::triggered, textView, &QTextEdit::copy);
+        QAction* all = menu.addAction(QStringLiteral("Select &All"));
+        all->setShortcut(QKeySequence::SelectAll);
+        QObject::connect(all, &QAction::triggered, textView, &QTextEdit::selectAll);
     }
     QAction* chosen = menu.exec(globalPos);
     if (chosen && chosen == mine) return PairMenuChoice::ShowMyAnswer;

@@ -295,7 +295,10 @@ private slots:
         };
         onModalWhenReady(columnsFitted, [&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
-            if (!dialog) return modal->close();
+            if (!dialog) {
+                modal->close();
+                return;
+            }
             filters = dialog->nameFilters();
             selectedFilter = dialog->selectedNameFilter();
             const auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
