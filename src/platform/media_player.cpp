@@ -92,6 +92,7 @@ QVideoWidget* MediaPlayerBar::videoWidget() {
     if (!video_) {
         makePlayer();
         video_ = new QVideoWidget(this);
+        video_->setAccessibleName(QStringLiteral("Video"));
         // The window moves the video widget into its picture pane while a
         // video plays; until then it stays hidden here.
         video_->hide();

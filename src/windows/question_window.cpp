@@ -432,12 +432,10 @@ void QuestionWindow::rebuild() {
                     blankFields_[std::size_t(k)]->setVisible(k < n);
                 }
                 showPanel(blanksPanel_);
-                blankFields_[0]->setFocus();
                 break;
             }
             case QuestionKind::FillIn:
                 showPanel(fillInPanel_);
-                fillInField_->setFocus();
                 break;
         }
     }

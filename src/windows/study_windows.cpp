@@ -23,7 +23,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
-#include <QVideoWidget>
 
 StudyWindows::StudyWindows(Program& program, QObject* parent)
     : QObject(parent), mediaDownloadPage(kMediaPlayerDownloadPage), p_(program), session_(program) {
@@ -96,15 +95,16 @@ bool StudyWindows::showsPair() const {
 bool StudyWindows::showsAnswer() const { return p_.shell.deckOpen && answer_->isVisible(); }
 
 void StudyWindows::readQuestionAloud() {
-    if (!showsPair()) return;
-    readAloud_->setLanguage(QString::fromStdString(p_.settings.SpeechLanguage));
-    readAloud_->read(question_->pane()->text());
+    if (showsPair()) readPaneAloud(*question_->pane());
 }
 
 void StudyWindows::readAnswerAloud() {
-    if (!showsAnswer()) return;
+    if (showsAnswer()) readPaneAloud(*answer_->pane());
+}
+
+void StudyWindows::readPaneAloud(const StudyPane& pane) {
     readAloud_->setLanguage(QString::fromStdString(p_.settings.SpeechLanguage));
-    readAloud_->read(answer_->pane()->text());
+    readAloud_->read(pane.text());
 }
 
 void StudyWindows::questionPresented() {
@@ -192,10 +192,7 @@ void StudyWindows::showSideFiles(StudyPane& pane, MediaPlayerBar& player, const 
     }
     if (!media.empty()) {
         player.load(QString::fromStdString(media), s.AutoPlayAudio == 1);
-        if (player.isVideo()) {
-            pane.setVideo(player.videoWidget(), true);
-            player.videoWidget()->setAccessibleName(QStringLiteral("Video"));
-        }
+        if (player.isVideo()) pane.setVideo(player.videoWidget(), true);
     }
     const bool shownText = !side.text.empty();
     // A sound alone needs no picture pane; a video plays in it.

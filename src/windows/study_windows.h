@@ -138,6 +138,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// Reads the text `pane` shows, in the deck's language.
+    void readPaneAloud(const StudyPane& pane);
     /// The checked file of a request, or "" after its message.
     std::string checkFile(AttachmentRequest request);
     Program& p_;
