@@ -1,0 +1,1 @@
+#include "editor/clipboard_text.h"

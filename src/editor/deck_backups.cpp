@@ -1,0 +1,1 @@
+#include "editor/deck_backups.h"

@@ -1,0 +1,1 @@
+#include "editor/pair_reading.h"
