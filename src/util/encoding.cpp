@@ -81,3 +81,38 @@ std::string windows1252ToUtf8(std::string_view bytes) {
     }
     return out;
 }
+
+std::optional<std::string> utf8ToWindows1252(std::string_view text) {
+    if (!isValidUtf8(text)) return std::nullopt;
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::uint32_t cp = c;
+        int extra = 0;
+        if (c >= 0xF0) {
+            extra = 3;
+            cp = c & 0x07;
+        } else if (c >= 0xE0) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if (c >= 0xC0) {
+            extra = 1;
+            cp = c & 0x1F;
+        }
+        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + std::size_t(k)]) & 0x3F);
+        i += std::size_t(extra) + 1;
+        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+            out += char(cp);
+            continue;
+        }
+        // The bytes 0x80..0x9F: the characters the code page puts there, and
+        // the control characters of the undefined ones (as the other way does).
+        int byte = -1;
+        for (int b = 0; b < 32; ++b)
+            if (kHigh[b] == cp || (kHigh[b] == 0 && cp == std::uint32_t(0x80 + b))) byte = 0x80 + b;
+        if (byte < 0) return std::nullopt;
+        out += char(byte);
+    }
+    return out;
+}

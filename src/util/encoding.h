@@ -2,6 +2,7 @@
 // Deck files are bytes: UTF-8 when the whole file is valid UTF-8, else
 // Windows-1252. These helpers turn deck bytes into UTF-8 for output.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,3 +12,7 @@ bool isValidUtf8(std::string_view bytes);
 /// Windows-1252 bytes as UTF-8. The five bytes the code page leaves undefined
 /// become the control characters of the same number, as the system does.
 std::string windows1252ToUtf8(std::string_view bytes);
+
+/// UTF-8 text as Windows-1252 bytes; nothing when `text` is not valid UTF-8
+/// or holds a character the code page has no byte for.
+std::optional<std::string> utf8ToWindows1252(std::string_view text);

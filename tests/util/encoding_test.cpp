@@ -43,3 +43,14 @@ TEST(Encoding, ConvertsWindows1252) {
     EXPECT_EQ(windows1252ToUtf8("\x81"), "\xc2\x81");
     EXPECT_TRUE(isValidUtf8(windows1252ToUtf8(std::string("\x00\x7f\x80\xff\x9d", 5))));
 }
+
+TEST(Encoding, ConvertsBackToWindows1252WhereTheCodePageHoldsTheText) {
+    // Every byte comes back as it was.
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += char(b);
+    EXPECT_EQ(utf8ToWindows1252(windows1252ToUtf8(all)), all);
+    EXPECT_EQ(utf8ToWindows1252("caf\xc3\xa9 \xe2\x82\xac"), "caf\xe9 \x80");
+    EXPECT_EQ(utf8ToWindows1252("\xce\xb1"), std::nullopt);            // a Greek letter
+    EXPECT_EQ(utf8ToWindows1252("\xf0\x9f\x98\x80"), std::nullopt);    // beyond the first plane
+    EXPECT_EQ(utf8ToWindows1252("caf\xe9"), std::nullopt);             // not UTF-8 at all
+}
