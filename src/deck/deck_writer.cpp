@@ -2,6 +2,7 @@
 
 #include "deck/source_lines.h"
 #include "util/atomic_file.h"
+#include "util/encoding.h"
 #include "util/folders.h"
 #include "util/memory_hints.h"
 #include "util/profile_file.h"
@@ -114,13 +115,28 @@ std::string_view lineEndOf(std::string_view text) {
     return at + 1 < text.size() && text[at + 1] == '\n' ? std::string_view("\r\n") : std::string_view("\r");
 }
 
+// A pair text as the rewrite writes it: each line from its first "=" on.
+struct PairLines {
+    std::string_view question, answer;
+};
+std::optional<PairLines> splitPair(std::string_view pair) {
+    const auto separator = pair.find(kPairSeparator);
+    if (separator == std::string_view::npos) return std::nullopt;
+    const std::string_view question = pair.substr(0, separator);
+    const std::string_view answer = pair.substr(separator + kPairSeparator.size());
+    const auto qEquals = question.find('=');
+    const auto aEquals = answer.find('=');
+    if (qEquals == std::string_view::npos || aEquals == std::string_view::npos) return std::nullopt;
+    return PairLines{question.substr(qEquals), answer.substr(aEquals)};
+}
+
 struct SourceText {
     std::string bytes;
     std::vector<int> lostPairs;  // pairs left out, in order
 };
 
 // The deck source file as the close writes it.
-SourceText composeSource(const Deck& deck, const PendingPair* pending, std::string_view eol) {
+SourceText composeSource(const Deck& deck, const PendingPair* pending, std::string_view eol, bool toUtf8) {
     SourceText out;
     // Room for it all at once: each pair's text loses its separator and gains
     // two line ends and at most its number twice over.
@@ -131,24 +147,24 @@ SourceText composeSource(const Deck& deck, const PendingPair* pending, std::stri
     }
     out.bytes.reserve(room);
     adviseLargePages(out.bytes.data(), out.bytes.capacity());
-    out.bytes.append("[Kardomat]").append(eol).append("IntroAudio=").append(deck.introAudio).append(eol);
+    out.bytes.append("[Kardomat]").append(eol).append("IntroAudio=");
+    out.bytes.append(toUtf8 ? windows1252ToUtf8(deck.introAudio) : deck.introAudio).append(eol);
+    std::string converted;
     for (int i = 1; i <= deck.pairCount; ++i) {
         const bool usePending = pending && pending->number == i;
-        const std::string_view pair = usePending ? std::string_view(pending->text) : deck.pairStore->pairView(i - 1);
-        const auto separator = pair.find(kPairSeparator);
-        const std::string_view question = pair.substr(0, separator);
-        const std::string_view answer =
-            separator == std::string_view::npos ? std::string_view() : pair.substr(separator + kPairSeparator.size());
-        const auto qEquals = question.find('=');
-        const auto aEquals = answer.find('=');
-        if (separator == std::string_view::npos || qEquals == std::string_view::npos ||
-            aEquals == std::string_view::npos) {
+        std::string_view pair = usePending ? std::string_view(pending->text) : deck.pairStore->pairView(i - 1);
+        if (toUtf8 && !usePending) {
+            converted = windows1252ToUtf8(pair);
+            pair = converted;
+        }
+        const std::optional<PairLines> lines = splitPair(pair);
+        if (!lines) {
             out.lostPairs.push_back(i);
             continue;
         }
         const std::string number = std::to_string(i);
-        out.bytes.append("Q").append(number).append(question.substr(qEquals)).append(eol);
-        out.bytes.append("A").append(number).append(answer.substr(aEquals)).append(eol);
+        out.bytes.append("Q").append(number).append(lines->question).append(eol);
+        out.bytes.append("A").append(number).append(lines->answer).append(eol);
     }
     return out;
 }
@@ -167,8 +183,8 @@ std::string_view oldLineEnd(const std::string& path) {
 }
 
 // The deck source file as the close rewrites it, keeping the old file's line ends.
-SourceText rewrittenSource(const Deck& deck, const PendingPair* pending) {
-    return composeSource(deck, pending, oldLineEnd(deck.sourcePath));
+SourceText rewrittenSource(const Deck& deck, const PendingPair* pending, bool toUtf8) {
+    return composeSource(deck, pending, oldLineEnd(deck.sourcePath), toUtf8);
 }
 
 // Makes the copy of a read-only deck's file in the stats folder, the first
@@ -280,8 +296,10 @@ DeckWriteResult writeDeck(Deck& deck, SettingsScope& scope, UserInterface& ui, c
     std::vector<FileContents> files;
     const bool composed = composeDataFiles(deck, scope, ui, request, files);
     SourceText source;
-    if (request.rewriteSource) {
-        source = rewrittenSource(deck, request.pendingPair);
+    if (request.rewriteSource && request.sourceText) {
+        files.push_back({deck.sourcePath, *request.sourceText});
+    } else if (request.rewriteSource) {
+        source = rewrittenSource(deck, request.pendingPair, request.convertToUtf8);
         files.push_back({deck.sourcePath, std::move(source.bytes)});
     }
     const SetWriteResult written =
@@ -301,6 +319,16 @@ DeckWriteResult writeDeck(Deck& deck, SettingsScope& scope, UserInterface& ui, c
     }
     result.deckPath = deck.openedPath;
     return result;
+}
+
+std::vector<int> pairsLostByRewrite(const Deck& deck, const PendingPair* pending) {
+    std::vector<int> lost;
+    if (!deck.pairStore) return lost;
+    for (int i = 1; i <= deck.pairCount; ++i) {
+        const bool usePending = pending && pending->number == i;
+        if (!splitPair(usePending ? std::string_view(pending->text) : deck.pairStore->pairView(i - 1))) lost.push_back(i);
+    }
+    return lost;
 }
 
 void reportDeckWrite(UserInterface& ui, const DeckWriteResult& result) {

@@ -93,6 +93,12 @@ struct DeckWriteRequest {
     bool reopenCycle = false;       // the editor's close-and-reopen
     bool rewriteSource = false;     // the editor holds the deck: the source file is rewritten
     const PendingPair* pendingPair = nullptr;  // stands for its pair in the rewrite
+    /// The rewrite turns a Windows-1252 deck into UTF-8: every pair but the
+    /// pending one (which is UTF-8 already) and IntroAudio are converted.
+    bool convertToUtf8 = false;
+    /// With rewriteSource: these bytes are the new source file instead of the
+    /// pairs in memory (an undo puts a deck's earlier text back).
+    const std::string* sourceText = nullptr;
 };
 
 /// What a close could not do.
@@ -117,6 +123,11 @@ struct DeckWriteResult {
 /// keeps its previous contents. Writes nothing for a test deck or when no
 /// deck is loaded.
 DeckWriteResult writeDeck(Deck& deck, SettingsScope& scope, UserInterface& ui, const DeckWriteRequest& request);
+
+/// The pairs a rewrite of the source file would leave out, in order: those
+/// whose text (the pending pair's for its own) has no pair separator, or a
+/// line without "=" (a question line the file gave no answer line).
+std::vector<int> pairsLostByRewrite(const Deck& deck, const PendingPair* pending);
 
 /// The messages for what writeDeck could not do: "Pair <i> Could Not Be
 /// Successfully Stored Back Into The .KDS File And Was Lost." for each lost

@@ -5,9 +5,11 @@
 #include "util/file_names.h"
 #include "util/folders.h"
 
-bool saveDeck(Program& p) {
+bool saveDeck(Program& p, const SourceRewrite& rewrite) {
     if (p.shell.deckKind == DeckKind::Test || !p.deck.pairStore) return true;
     DeckWriteRequest request;
+    request.convertToUtf8 = rewrite.convertToUtf8;
+    request.sourceText = rewrite.sourceText;
     request.kind = p.shell.deckKind;
     request.today = p.shell.todayNumber;
     request.currentPair = p.currentPair;
@@ -28,6 +30,14 @@ void releaseDeck(Program& p) {
     p.shell.editorHoldsDeck = false;
 }
 
+void finishClose(Program& p) {
+    releaseDeck(p);
+    if (p.app.AllowMulti != 1) {
+        deleteTree(systemTempFolder(p.folders));
+        deleteTree(programTempFolder(p.folders));
+    }
+}
+
 bool closeDeck(Program& p) {
     if (p.shell.editorHoldsDeck) p.view->closeEditor();
     p.shell.deckOpen = false;
@@ -35,11 +45,6 @@ bool closeDeck(Program& p) {
 
     const bool saved = saveDeck(p);
     p.lastCloseWritten = saved;
-    releaseDeck(p);
-
-    if (p.app.AllowMulti != 1) {
-        deleteTree(systemTempFolder(p.folders));
-        deleteTree(programTempFolder(p.folders));
-    }
+    finishClose(p);
     return saved;
 }

@@ -3,6 +3,8 @@
 // written back (deck/deck_writer.h says what each file holds afterwards),
 // released, and the temporary folders are cleared.
 
+#include <string>
+
 struct Program;
 
 /// Closes the open deck, in this order: closes the editor window when it
@@ -16,6 +18,12 @@ struct Program;
 /// and that file keeps its previous contents. The deck is closed either way.
 bool closeDeck(Program& program);
 
+/// How a save rewrites the deck source file beyond the pairs in memory.
+struct SourceRewrite {
+    bool convertToUtf8 = false;              // a Windows-1252 deck becomes UTF-8
+    const std::string* sourceText = nullptr;  // these bytes instead (an undo)
+};
+
 /// Writes the open deck back (writeDeck), with the wait cursor on: the deck
 /// settings, LastDayUsed and the study records; the deck source file while
 /// the editor holds the deck. Then reports what could not be done: each pair
@@ -26,7 +34,11 @@ bool closeDeck(Program& program);
 ///
 /// Writes nothing for a test deck or when no deck is loaded (true). False
 /// when a file could not be written.
-bool saveDeck(Program& program);
+bool saveDeck(Program& program, const SourceRewrite& rewrite = {});
+
+/// The end of a close, once the deck is written: releases the deck
+/// (releaseDeck) and, unless AllowMulti is 1, deletes the temporary folders.
+void finishClose(Program& program);
 
 /// Frees the deck's pairs and records (Deck::release); the editor no longer
 /// holds it.

@@ -1,6 +1,5 @@
 #include "deck/pair_editing.h"
 #include "session/deck_closing.h"
-#include "session/deck_editing.h"
 #include "state/program.h"
 #include "util/folders.h"
 
@@ -33,6 +32,10 @@ struct Fixture : TestProgram {
         program.deck.records.setPairCount(count);
     }
     int pairId(int n) { return program.deck.records.record(n).pairId; }
+    // Inserts as the store does: the count raised first, the pair files only planned.
+    bool insert(int after, PairFilePlan& plan) {
+        return insertBlankPair(program.deck, after, defaultRecord(program.clock, program.shuffle), plan);
+    }
 
     // The names in the deck's folder that begin with "DECK" ignoring case,
     // other than the deck's own two files, sorted.
@@ -61,7 +64,8 @@ TEST(InsertBlankPair, MovesLaterPairsUpWithTheirRecordsAndFiles) {
     f.load();
 
     f.setPairCount(5);
-    ASSERT_TRUE(insertPair(f.program, 2));
+    PairFilePlan plan;
+    ASSERT_TRUE(f.insert(2, plan));
     EXPECT_EQ(f.pair(3), "Q3=Insert Your New Question Text Here$#$!A3=Insert Your New Answer Text Here");
     EXPECT_EQ(f.pair(4), "Q3=q3$#$!A3=a3");
     EXPECT_EQ(f.pair(5), "Q4=q4$#$!A4=a4");
@@ -76,13 +80,18 @@ TEST(InsertBlankPair, MovesLaterPairsUpWithTheirRecordsAndFiles) {
     EXPECT_EQ(fresh.leitnerBox, 1);
     EXPECT_EQ(fresh.correctTotal + fresh.correctToday + fresh.incorrectTotal + fresh.incorrectToday, 0);
     EXPECT_GE(fresh.pairId, 10000000);
-    EXPECT_TRUE(f.program.shell.editorHoldsDeck);
+    // The pair files wait until the deck is written.
+    EXPECT_EQ(f.pairFiles(), (std::vector<std::string>{"DECKQ3.JPG", "deckA4.rtf"}));
+    EXPECT_EQ(plan, (PairFilePlan{{f.dir.file("deckA4.rtf"), f.dir.file("DECKA5.RTF")},
+                                  {f.dir.file("DECKQ3.JPG"), f.dir.file("DECKQ4.JPG")}}));
+
+    // Closed and opened again, the deck holds the new pair in its place.
+    f.program.shell.editorHoldsDeck = true;
+    ASSERT_TRUE(closeDeck(f.program));
+    EXPECT_TRUE(applyPairFilePlan(plan).failed.empty());
     EXPECT_EQ(f.pairFiles(), (std::vector<std::string>{"DECKA5.RTF", "DECKQ4.JPG"}));
     EXPECT_EQ(f.dir.read("DECKQ4.JPG"), "picture of 3");
     EXPECT_EQ(f.dir.read("DECKA5.RTF"), "rich text of 4");
-
-    // Closed and opened again, the deck holds the new pair in its place.
-    ASSERT_TRUE(closeDeck(f.program));
     EXPECT_EQ(f.dir.read("DECK.KDS"),
               "[Kardomat]\r\nIntroAudio=\r\nQ1=q1\r\nA1=a1\r\nQ2=q2\r\nA2=a2\r\n"
               "Q3=Insert Your New Question Text Here\r\nA3=Insert Your New Answer Text Here\r\n"
@@ -95,14 +104,17 @@ TEST(InsertBlankPair, MovesLaterPairsUpWithTheirRecordsAndFiles) {
     EXPECT_TRUE(f.ui.calls().empty());
 }
 
-TEST(InsertBlankPair, LeavesAFileWhoseNewNameIsTaken) {
+TEST(InsertBlankPair, LeavesAFileWhoseNewNameIsTakenAndSaysWhich) {
     Fixture f;
     f.dir.write("DECKQ4.JPG", "picture of 4");
     f.dir.write("deckq5.jpg", "left over beyond the last pair");
     f.load();
     f.setPairCount(5);
-    ASSERT_TRUE(insertPair(f.program, 3));
+    PairFilePlan plan;
+    ASSERT_TRUE(f.insert(3, plan));
     EXPECT_EQ(f.pair(5), "Q4=q4$#$!A4=a4");
+    const PairFileResult result = applyPairFilePlan(plan);
+    EXPECT_EQ(result.failed, (PairFilePlan{{f.dir.file("DECKQ4.JPG"), f.dir.file("DECKQ5.JPG")}}));
     // Pair 4 moved to 5, but its picture could not take the name of the old file.
     EXPECT_EQ(f.dir.read("DECKQ4.JPG"), "picture of 4");
     EXPECT_EQ(f.dir.read("deckq5.jpg"), "left over beyond the last pair");
@@ -114,16 +126,17 @@ TEST(InsertBlankPair, TakesPositionsUpToTheLastPair) {
     Fixture f;
     f.load();
     f.setPairCount(5);
-    EXPECT_FALSE(insertPair(f.program, -1));
-    EXPECT_FALSE(insertPair(f.program, 5));
+    PairFilePlan plan;
+    EXPECT_FALSE(f.insert(-1, plan));
+    EXPECT_FALSE(f.insert(5, plan));
     const int count = f.program.deck.pairCount;
     f.program.deck.pairCount = f.program.deck.capacity + 1;  // past the spare slots
-    EXPECT_FALSE(insertPair(f.program, 1));
-    EXPECT_FALSE(f.program.shell.editorHoldsDeck);
+    EXPECT_FALSE(f.insert(1, plan));
     EXPECT_EQ(f.pair(2), "Q2=q2$#$!A2=a2");
 
     f.program.deck.pairCount = count;  // after the last pair: appended, nothing moves
-    ASSERT_TRUE(insertPair(f.program, 4));
+    ASSERT_TRUE(f.insert(4, plan));
+    EXPECT_TRUE(plan.empty());
     EXPECT_EQ(f.pair(4), "Q4=q4$#$!A4=a4");
     EXPECT_EQ(f.pair(5), "Q5=Insert Your New Question Text Here$#$!A5=Insert Your New Answer Text Here");
 }
@@ -137,17 +150,26 @@ TEST(DeletePair, MovesLaterPairsDownWithTheirRecordsAndFiles) {
     f.load();
     f.program.shell.editorHoldsDeck = true;
 
-    ASSERT_TRUE(deletePair(f.program.deck, 2));
+    PairFilePlan plan;
+    ASSERT_TRUE(deletePair(f.program.deck, 2, plan));
     EXPECT_EQ(f.pair(2), "Q3=q3$#$!A3=a3");
     EXPECT_EQ(f.pair(3), "Q4=q4$#$!A4=a4");
     EXPECT_EQ(f.pairId(2), 33333333);
     EXPECT_EQ(f.pairId(3), 44444444);
-    EXPECT_EQ(f.pairFiles(), (std::vector<std::string>{"DECKA3.RTF", "DECKQ2.WAV"}));
-    EXPECT_EQ(f.dir.read("DECKQ2.WAV"), "sound of 3");
-    EXPECT_EQ(f.dir.read("DECKA3.RTF"), "rich text of 4");
 
     f.setPairCount(3);
     ASSERT_TRUE(closeDeck(f.program));
+    const PairFileResult result = applyPairFilePlan(plan);
+    EXPECT_TRUE(result.failed.empty());
+    EXPECT_EQ(result.deleted.size(), 2u);  // both letter cases of pair 2's sound, kept for an undo
+    EXPECT_EQ(f.pairFiles(), (std::vector<std::string>{"DECKA3.RTF", "DECKQ2.WAV"}));
+    EXPECT_EQ(f.dir.read("DECKQ2.WAV"), "sound of 3");
+    EXPECT_EQ(f.dir.read("DECKA3.RTF"), "rich text of 4");
+    // Taken back, every file is where and what it was.
+    EXPECT_TRUE(revertPairFilePlan(plan, result.deleted).failed.empty());
+    EXPECT_EQ(f.pairFiles(), (std::vector<std::string>{"DECKA4.RTF", "DECKQ2.WAV", "deckQ2.wav"}));
+    EXPECT_EQ(f.dir.read("DECKQ2.WAV"), "sound of 2");
+    EXPECT_EQ(f.dir.read("DeckQ3.Wav"), "sound of 3");
     EXPECT_EQ(f.dir.read("DECK.KDS"), "[Kardomat]\r\nIntroAudio=\r\nQ1=q1\r\nA1=a1\r\nQ2=q3\r\nA2=a3\r\nQ3=q4\r\nA3=a4\r\n");
     f.load();
     EXPECT_EQ(f.program.deck.pairCount, 3);
@@ -155,8 +177,8 @@ TEST(DeletePair, MovesLaterPairsDownWithTheirRecordsAndFiles) {
     EXPECT_EQ(f.pairId(2), 33333333);
     EXPECT_EQ(f.pairId(3), 44444444);
 
-    EXPECT_FALSE(deletePair(f.program.deck, 0));
-    EXPECT_FALSE(deletePair(f.program.deck, 4));
+    EXPECT_FALSE(deletePair(f.program.deck, 0, plan));
+    EXPECT_FALSE(deletePair(f.program.deck, 4, plan));
     EXPECT_TRUE(f.ui.calls().empty());
 }
 

@@ -63,7 +63,8 @@ inline std::string writeDeck(const TempDir& dir) {
 /// The edit of the session, on the open deck; the editor holds it from now on.
 inline void edit(Program& p) {
     p.deck.records.record(kAnswered).correctTotal += 1000;
-    ASSERT_TRUE(deletePair(p.deck, 1));
+    PairFilePlan files;  // the deck has no pair files
+    ASSERT_TRUE(deletePair(p.deck, 1, files));
     p.deck.pairCount -= 1;
     p.deck.records.setPairCount(p.deck.pairCount);
     p.shell.editorHoldsDeck = true;
