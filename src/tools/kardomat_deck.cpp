@@ -11,6 +11,7 @@
 #include "tools/json.h"
 #include "tools/scratch.h"
 #include "tools/study_command.h"
+#include "tools/undo_command.h"
 #include "util/atomic_file.h"
 #include "util/encoding.h"
 #include "util/folders.h"
@@ -45,6 +46,9 @@ void printUsage(std::FILE* to) {
                  "               or repairs its data file and study records (this one writes)\n"
                  "  study DECK   study the deck in the terminal, reading answers from standard\n"
                  "               input (scriptable); the records are written when it ends\n"
+                 "  undo DECK    restore the deck's newest backup (the editor makes one before it\n"
+                 "               first changes a deck) after asking (for scripts: --yes);\n"
+                 "               pictures and sounds are not part of a backup\n"
                  "\n"
                  "Options:\n"
                  "  --yes        answer Yes to the questions the program asks (default: No)\n"
@@ -308,7 +312,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (opt.command != "dump" && opt.command != "check" && opt.command != "touch" && opt.command != "study") {
+    if (opt.command != "dump" && opt.command != "check" && opt.command != "touch" && opt.command != "study" &&
+        opt.command != "undo") {
         std::fprintf(stderr, "kardomat-deck: unknown command '%s'\n", opt.command.c_str());
         printUsage(stderr);
         return 2;
@@ -327,6 +332,7 @@ int main(int argc, char** argv) {
     ui.setAnswer(opt.yes);
     if (opt.command == "touch") return touch(opt, ui);
     if (opt.command == "study") return runStudyCommand(opt.deck, opt.student, stdin, stdout, stderr);
+    if (opt.command == "undo") return runUndoCommand(opt.deck, ui, stdout, stderr);
     SystemClock clock;
     Folders folders{locateProgramFolder(), {}};
     Scratch systemScratch;  // a read-only deck keeps its records here, not in the user's folder
