@@ -58,10 +58,14 @@ StoredSide readSide(std::string_view rest) {
     return side;
 }
 
-// Memo text: "\n" between lines.
+// Memo text: "\n" between lines. An empty line is stored as a line holding
+// one space (so that its two line breaks do not read as an escaped "^"); it
+// reads back empty.
 std::string memoText(std::string_view text, bool utf8) {
-    std::string out = deckTextToUtf8(text, utf8);
-    return replaceAll(out, "\r\n", "\n");
+    std::string out = replaceAll(deckTextToUtf8(text, utf8), "\r\n", "\n");
+    for (std::size_t at = out.find("\n \n"); at != std::string::npos; at = out.find("\n \n", at + 1))
+        out.erase(at + 1, 1);
+    return out;
 }
 
 // One-line box text: a line break (never written by the editor) becomes a space.

@@ -1,6 +1,7 @@
 #include "session/editor_session.h"
 
 #include "deck/pair_text.h"
+#include "editor/deck_backups.h"
 #include "editor/pair_composer.h"
 #include "editor/pair_reading.h"
 #include "session/recent_files.h"
@@ -128,6 +129,15 @@ void EditorSession::hide() {
 
 bool EditorSession::backUpOnce() {
     if (backedUp_) return true;
+    const Deck& deck = p_.deck;
+    const BackupResult result = backUpDeck(deck.sourcePath, deck.dataPath, deck.recordsPath, p_.folders.systemDir, p_.clock);
+    if (!result.ok()) {
+        // The deck itself is fine: the user may store without the backup.
+        const MessageResult answer =
+            p_.ui.messageBox("Backup Failed", backupFailureText(deck.openedPath, result) + "  Store The Change Anyway?",
+                             MessageIcon::Warning, MessageButtons::YesNo);
+        if (answer != MessageResult::Yes) return false;
+    }
     backedUp_ = true;
     return true;
 }
