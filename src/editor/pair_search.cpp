@@ -18,7 +18,14 @@ void foldInto(std::string& out, std::string_view text) {
     std::transform(text.begin(), text.end(), out.begin(), foldAscii);
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    out += text;
+    out += '"';
+    return out;
+}
 
 // "The Search String ..." messages name the text in the deck's bytes, so that
 // the window decodes it as it decodes the deck; a text the code page cannot
