@@ -93,7 +93,7 @@ EditorScreen EditorSession::screen() const {
     s.adding = adding_;
     s.caption = caption();
     s.previousEnabled = adding_ || p_.currentPair > 1;
-    s.nextEnabled = adding_ ? p_.currentPair <= p_.deck.pairCount : p_.currentPair < p_.deck.pairCount;
+    s.nextEnabled = p_.currentPair < p_.deck.pairCount;
     for (const std::string& name : categories_.sorted()) s.categories.push_back(deckTextToUtf8(name, p_.deck.utf8));
     s.canUndo = canUndo();
     s.canRedo = canRedo();
@@ -115,6 +115,7 @@ void EditorSession::show() {
     // A new pair, or a stored placeholder, counts as changed from the start:
     // leaving it stores it (or asks).
     dirty_ = adding_ || shown_.question == kNewQuestionText;
+    baseline_ = shown_;
     // The next opening of the deck returns to this pair.
     p_.startNewRun = false;
     view_.showPair(screen());
@@ -178,19 +179,20 @@ bool EditorSession::store() {
     if (result != StoreResult::Stored) return false;
     adding_ = false;
     dirty_ = false;
-    pastedForNewPair_ = false;
+    pastedNewPair_ = 0;
     return true;
 }
 
 void EditorSession::dropNewPairFiles() {
-    if (!adding_ || !pastedForNewPair_ || p_.currentPair <= p_.deck.pairCount) return;
     // A picture pasted for a new pair that is not stored must not become the
     // picture of the next pair that takes its number.
-    for (const char side : {'Q', 'A'}) {
-        const std::string name = pairFileName(p_.deck.sourcePath, side, p_.currentPair, "JPG");
-        if (!isLink(name)) std::remove(name.c_str());
+    if (pastedNewPair_ > p_.deck.pairCount) {
+        for (const char side : {'Q', 'A'}) {
+            const std::string name = pairFileName(p_.deck.sourcePath, side, pastedNewPair_, "JPG");
+            if (!isLink(name)) std::remove(name.c_str());
+        }
     }
-    pastedForNewPair_ = false;
+    pastedNewPair_ = 0;
 }
 
 bool EditorSession::saveBeforeLeaving() {
@@ -396,7 +398,7 @@ void EditorSession::revert() {
 }
 
 bool EditorSession::undo() {
-    if (dirty_) {
+    if (!(shown_ == baseline_)) {
         revert();
         return true;
     }
@@ -443,6 +445,6 @@ bool EditorSession::storePastedPicture(char side, std::string_view jpeg) {
                          MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
-    if (adding_ && p_.currentPair > p_.deck.pairCount) pastedForNewPair_ = true;
+    if (adding_ && p_.currentPair > p_.deck.pairCount) pastedNewPair_ = p_.currentPair;
     return true;
 }

@@ -95,11 +95,11 @@ public:
     bool close();
     /// Revert Pair: the shown pair as stored, dropping the edits.
     void revert();
-    /// Undo and Redo of this session's stores. Undo with unsaved edits first
-    /// only drops them (as Revert). True when something changed.
+    /// Undo and Redo of this session's stores. Undo with edits not stored yet
+    /// first only drops them (as Revert). True when something changed.
     bool undo();
     bool redo();
-    bool canUndo() const { return dirty_ || !done_.empty(); }
+    bool canUndo() const { return !(shown_ == baseline_) || !done_.empty(); }
     bool canRedo() const { return !undone_.empty(); }
 
     /// The save question before the shown pair is left: true to go on (saved,
@@ -133,7 +133,8 @@ private:
     std::string keptCategory_;  // a new pair keeps the category box's text
     CategoryList categories_;
     bool backedUp_ = false;
-    bool pastedForNewPair_ = false;  // a picture was pasted for a new pair not stored yet
+    int pastedNewPair_ = 0;  // a new pair not stored yet that has a pasted picture
+    EditorPair baseline_;    // the pair as shown, before the user's edits
     std::deque<StoredChange> done_;
     std::vector<StoredChange> undone_;
 };
