@@ -245,26 +245,13 @@ bool parseSide(ParsedSide& currentSide, char side, int n, bool quiet, std::strin
     int choices = 0;
     std::string value;
     if (rest.find('<') != std::string_view::npos) {
-        while (ok && !rest.empty() && rest.front() == '<' && !(rest.size() > 1 && rest[1] == '<')) {
-            const std::string_view tag = rest.substr(0, 5);
-            rest.remove_prefix(tag.size());
+        while (ok && startsWithTag(rest)) {
+            std::string_view tag;
+            bool last = false;
+            const std::string_view raw = takeTag(rest, tag, last);
             const char kind = tag.size() > 1 ? upperAscii(tag[1]) : '\0';
-
-            const int lt = findTag(rest, '<');
-            const int pct = findTag(rest, '%');
-            std::string_view raw;
-            if (lt < 0 && pct < 0) {
-                raw = rest;
-                rest = {};
-                if (kind != 'F' && s.answerKey.empty() && (answer ? !s.fillIn : s.choices[0].empty()))
-                    s.panelOnly = true;
-            } else if (pct < 0 || (lt >= 0 && lt < pct)) {
-                raw = rest.substr(0, std::size_t(lt));
-                rest.remove_prefix(std::size_t(lt));
-            } else {
-                raw = rest.substr(0, std::size_t(pct));
-                rest.remove_prefix(std::size_t(pct) + 1);
-            }
+            if (last && kind != 'F' && s.answerKey.empty() && (answer ? !s.fillIn : s.choices[0].empty()))
+                s.panelOnly = true;
             unescapeTagTextInto(value, raw, raw.size());
 
             switch (kind) {

@@ -110,3 +110,28 @@ std::string categoryName(std::string_view questionLine) {
     unescapeTagTextInto(out, name, kMaxCategoryName);
     return out;
 }
+
+bool startsWithTag(std::string_view text) {
+    return !text.empty() && text.front() == '<' && !(text.size() > 1 && text[1] == '<');
+}
+
+std::string_view takeTag(std::string_view& rest, std::string_view& tag, bool& last) {
+    tag = rest.substr(0, 5);
+    rest.remove_prefix(tag.size());
+    const int lt = findTag(rest, '<');
+    const int pct = findTag(rest, '%');
+    std::string_view raw;
+    last = false;
+    if (lt < 0 && pct < 0) {
+        raw = rest;
+        rest = {};
+        last = true;
+    } else if (pct < 0 || (lt >= 0 && lt < pct)) {
+        raw = rest.substr(0, std::size_t(lt));
+        rest.remove_prefix(std::size_t(lt));
+    } else {
+        raw = rest.substr(0, std::size_t(pct));
+        rest.remove_prefix(std::size_t(pct) + 1);
+    }
+    return raw;
+}

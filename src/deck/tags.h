@@ -37,6 +37,17 @@ int findTag(std::string_view text, char marker);
 /// was rewritten.
 bool resolveMarkers(char marker, std::string& text);
 
+/// Whether `text` (the rest of a side) begins with a tag: a "<" that is not
+/// the escape "<<".
+bool startsWithTag(std::string_view text);
+
+/// Takes the next tag off the front of `rest` (which startsWithTag): the tag
+/// (its five characters, fewer at the end) goes to `tag`, its raw (escaped)
+/// value is returned, and `rest` keeps what follows: the next tag, or the
+/// side's text after the "%" that ends the value. `last` is set when the value
+/// ran to the end of the side (no text follows).
+std::string_view takeTag(std::string_view& rest, std::string_view& tag, bool& last);
+
 /// A tag value as it is written: every "<" and every "%" doubled; "^" is left alone.
 std::string escapeTagText(std::string_view text);
 

@@ -28,22 +28,10 @@ struct StoredSide {
 StoredSide readSide(std::string_view rest) {
     StoredSide side;
     if (rest.find('<') != std::string_view::npos) {
-        while (!rest.empty() && rest.front() == '<' && !(rest.size() > 1 && rest[1] == '<')) {
-            const std::string_view tag = rest.substr(0, 5);
-            rest.remove_prefix(tag.size());
-            const int lt = findTag(rest, '<');
-            const int pct = findTag(rest, '%');
-            std::string_view raw;
-            if (lt < 0 && pct < 0) {
-                raw = rest;
-                rest = {};
-            } else if (pct < 0 || (lt >= 0 && lt < pct)) {
-                raw = rest.substr(0, std::size_t(lt));
-                rest.remove_prefix(std::size_t(lt));
-            } else {
-                raw = rest.substr(0, std::size_t(pct));
-                rest.remove_prefix(std::size_t(pct) + 1);
-            }
+        while (startsWithTag(rest)) {
+            std::string_view tag;
+            bool last = false;
+            const std::string_view raw = takeTag(rest, tag, last);
             StoredTag t;
             t.kind = tag.size() > 1 ? upperCase(tag.substr(1, 1))[0] : '\0';
             t.second = tag.size() > 2 && tag[2] == 'C';

@@ -170,10 +170,7 @@ bool EditorSession::store() {
     const StoreResult result = replacePair(p_, replacement, &change);
     if (result == StoreResult::Stored) record(std::move(change));
     if (result == StoreResult::DeckClosed) {
-        // Stored, but there is no deck to go on with.
-        hide();
-        view_.hideEditor();
-        endSession();
+        deckGone();  // stored, but there is no deck to go on with
         return false;
     }
     if (result != StoreResult::Stored) return false;
@@ -216,7 +213,10 @@ bool EditorSession::save() {
     return true;
 }
 
-void EditorSession::next() {
+void EditorSession::next() { move(+1); }
+void EditorSession::previous() { move(-1); }
+
+void EditorSession::move(int step) {
     const bool wasAdding = adding_;
     adding_ = false;
     if (!saveBeforeLeaving()) {
@@ -224,19 +224,8 @@ void EditorSession::next() {
         return;
     }
     if (!visible_) return;
-    if (p_.currentPair < p_.deck.pairCount) ++p_.currentPair;
-    reload();
-}
-
-void EditorSession::previous() {
-    const bool wasAdding = adding_;
-    adding_ = false;
-    if (!saveBeforeLeaving()) {
-        adding_ = wasAdding;
-        return;
-    }
-    if (!visible_) return;
-    if (p_.currentPair > 1) --p_.currentPair;
+    const int target = p_.currentPair + step;
+    if (target >= 1 && target <= p_.deck.pairCount) p_.currentPair = target;
     reload();
 }
 
@@ -270,11 +259,7 @@ void EditorSession::insert() {
         StoredChange change;
         if (insertPairAfter(p_, p_.currentPair, &change) != StoreResult::Stored) {
             adding_ = wasAdding;
-            if (!p_.shell.deckOpen) {
-                hide();
-                view_.hideEditor();
-                endSession();
-            }
+            if (!p_.shell.deckOpen) deckGone();
             return;
         }
         record(std::move(change));
@@ -307,13 +292,10 @@ void EditorSession::addAtEnd() {
     StoredChange change;
     if (insertPairAfter(p_, p_.deck.pairCount, &change) != StoreResult::Stored) {
         adding_ = wasAdding;
-        if (p_.shell.deckOpen) {
+        if (p_.shell.deckOpen)
             p_.currentPair = before;
-        } else {
-            hide();
-            view_.hideEditor();
-            endSession();
-        }
+        else
+            deckGone();
         return;
     }
     record(std::move(change));
@@ -386,6 +368,14 @@ bool EditorSession::close() {
     return true;
 }
 
+void EditorSession::deckGone() {
+    if (visible_) {
+        hide();
+        view_.hideEditor();
+    }
+    endSession();
+}
+
 void EditorSession::endSession() {
     done_.clear();
     undone_.clear();
@@ -402,34 +392,22 @@ bool EditorSession::undo() {
         revert();
         return true;
     }
-    if (done_.empty()) return false;
-    const StoreResult result = undoChange(p_, done_.back());
-    if (result == StoreResult::DeckClosed) {
-        hide();
-        view_.hideEditor();
-        endSession();
-        return true;
-    }
-    if (result != StoreResult::Stored) return false;
-    undone_.push_back(std::move(done_.back()));
-    done_.pop_back();
-    adding_ = false;
-    reload();
-    return true;
+    return restore(done_, undone_, undoChange);
 }
 
-bool EditorSession::redo() {
-    if (undone_.empty()) return false;
-    const StoreResult result = redoChange(p_, undone_.back());
+bool EditorSession::redo() { return restore(undone_, done_, redoChange); }
+
+template <class From, class To>
+bool EditorSession::restore(From& from, To& to, StoreResult (*step)(Program&, const StoredChange&)) {
+    if (from.empty()) return false;
+    const StoreResult result = step(p_, from.back());
     if (result == StoreResult::DeckClosed) {
-        hide();
-        view_.hideEditor();
-        endSession();
+        deckGone();
         return true;
     }
     if (result != StoreResult::Stored) return false;
-    done_.push_back(std::move(undone_.back()));
-    undone_.pop_back();
+    to.push_back(std::move(from.back()));
+    from.pop_back();
     adding_ = false;
     reload();
     return true;

@@ -120,6 +120,10 @@ private:
     EditorScreen screen() const;
     std::string caption() const;
     bool backUpOnce();
+    void move(int step);  // Next (+1) and Previous (-1)
+    void deckGone();      // a store closed the deck for good: the editor hides
+    template <class From, class To>
+    bool restore(From& from, To& to, StoreResult (*step)(Program&, const StoredChange&));
     void endSession();
     void dropNewPairFiles();
 

@@ -172,6 +172,19 @@ void keepAfter(const Program& p, StoredChange* change, StoreResult result) {
     change->undoable = change->sourceBefore && change->sourceAfter;
 }
 
+// A store that moves pair files: what the plan did is kept for an undo.
+StoreResult runWithPairFiles(Program& p, Work& work, const PairFilePlan& plan, StoredChange* change) {
+    work.files = &plan;
+    PairFileResult files;
+    const StoreResult result = runCycle(p, work, &files);
+    if (change) {
+        change->files = plan;
+        change->deletedFiles = std::move(files.deleted);
+    }
+    keepAfter(p, change, result);
+    return result;
+}
+
 }  // namespace
 
 bool deckCanBeEdited(Program& p) {
@@ -241,15 +254,7 @@ StoreResult insertPairAfter(Program& p, int after, StoredChange* change) {
         for (int m = after + 1; m <= count; ++m) p.deck.pairStore->setPair(m - 1, p.deck.pairStore->getPair(m));
     };
     work.pairAfter = after + 1;
-    work.files = &plan;
-    PairFileResult files;
-    const StoreResult result = runCycle(p, work, &files);
-    if (change) {
-        change->files = plan;
-        change->deletedFiles = std::move(files.deleted);
-    }
-    keepAfter(p, change, result);
-    return result;
+    return runWithPairFiles(p, work, plan, change);
 }
 
 StoreResult removePair(Program& p, int n, StoredChange* change) {
@@ -281,15 +286,7 @@ StoreResult removePair(Program& p, int n, StoredChange* change) {
         p.deck.pairStore->setPair(n - 1, removed);
     };
     work.pairAfter = std::min(n, count - 1);
-    work.files = &plan;
-    PairFileResult files;
-    const StoreResult result = runCycle(p, work, &files);
-    if (change) {
-        change->files = plan;
-        change->deletedFiles = std::move(files.deleted);
-    }
-    keepAfter(p, change, result);
-    return result;
+    return runWithPairFiles(p, work, plan, change);
 }
 
 namespace {
