@@ -42,9 +42,6 @@ std::string studentRecordsPath(const std::string& deckPath, const std::string& i
     return deckBasePath(deckPath) + id + ".KDD";
 }
 
-namespace {
-
-// FNV-1a, 32 bits: stable from run to run and from build to build.
 std::uint32_t pathHash(std::string_view text) {
     std::uint32_t h = 2166136261u;
     for (const unsigned char c : text) {
@@ -53,6 +50,8 @@ std::uint32_t pathHash(std::string_view text) {
     }
     return h;
 }
+
+namespace {
 
 std::string hiddenBeside(const std::string& path, const char* suffix) {
     return folderOf(path) + "." + fileNameOf(path) + suffix;

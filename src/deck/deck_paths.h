@@ -4,7 +4,9 @@
 // introduction and a student's records file; and the kind of deck a path names.
 
 #include <optional>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 /// What kind of deck is open; set from the extension when a deck is opened.
 enum class DeckKind { Source = 0, Test = 1, Packaged = 2 };
@@ -48,3 +50,7 @@ std::string deckJournalPath(const std::string& recordsPath);
 /// The lock file held while the deck is open, beside its records file:
 /// ".<records file name>.lock".
 std::string deckLockPath(const std::string& recordsPath);
+
+/// FNV-1a (32 bits) of a text: stable from run to run and from build to
+/// build, for names made from a path.
+std::uint32_t pathHash(std::string_view text);

@@ -44,16 +44,6 @@ struct DeckNames {
     std::string dataEnding;      // the data file's extension, ".KDD"
 };
 
-// FNV-1a, 32 bits: stable from run to run and from build to build.
-std::uint32_t fnv1a(std::string_view text) {
-    std::uint32_t h = 2166136261u;
-    for (const unsigned char c : text) {
-        h ^= c;
-        h *= 16777619u;
-    }
-    return h;
-}
-
 // The extension of a file name, from its last "." ("" when there is none).
 std::string extensionOf(const std::string& path) {
     const std::string name = fileNameOf(path);
@@ -77,7 +67,7 @@ std::optional<DeckNames> deckNames(const std::string& sourcePath) {
     const std::string dataEnding = extensionOf(deckDataPath(name));
     if (sourceEnding.empty() || sourceEnding == dataEnding) return std::nullopt;
     char hash[9];
-    std::snprintf(hash, sizeof hash, "%08x", unsigned(fnv1a(resolvedDeckPath(sourcePath))));
+    std::snprintf(hash, sizeof hash, "%08x", unsigned(pathHash(resolvedDeckPath(sourcePath))));
     return DeckNames{name.substr(0, name.size() - sourceEnding.size()) + "-" + hash + "-", sourceEnding, dataEnding};
 }
 

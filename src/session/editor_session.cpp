@@ -247,24 +247,35 @@ void EditorSession::goTo(std::string_view text) {
     reload();
 }
 
-void EditorSession::insert() {
+bool EditorSession::leaveForNewPair() {
     const bool wasAdding = adding_;
     adding_ = true;
     if (!saveBeforeLeaving()) {
-        adding_ = wasAdding;
-        return;
+        adding_ = wasAdding;  // the edits stay shown
+        return false;
     }
-    if (!visible_) return;
+    if (visible_) return true;
+    adding_ = wasAdding;
+    return false;
+}
+
+bool EditorSession::insertPlaceholder(int after) {
+    StoredChange change;
+    if (insertPairAfter(p_, after, &change) != StoreResult::Stored) {
+        adding_ = false;
+        if (!p_.shell.deckOpen) deckGone();
+        return false;
+    }
+    record(std::move(change));
+    adding_ = true;
+    reload();
+    return true;
+}
+
+void EditorSession::insert() {
+    if (!leaveForNewPair()) return;
     if (p_.currentPair < p_.deck.pairCount) {
-        StoredChange change;
-        if (insertPairAfter(p_, p_.currentPair, &change) != StoreResult::Stored) {
-            adding_ = wasAdding;
-            if (!p_.shell.deckOpen) deckGone();
-            return;
-        }
-        record(std::move(change));
-        adding_ = true;
-        reload();
+        insertPlaceholder(p_.currentPair);
         return;
     }
     if (p_.currentPair > p_.deck.pairCount) {
@@ -281,26 +292,9 @@ void EditorSession::insert() {
 }
 
 void EditorSession::addAtEnd() {
-    const bool wasAdding = adding_;
-    adding_ = true;
-    if (!saveBeforeLeaving()) {
-        adding_ = wasAdding;
-        return;
-    }
-    if (!visible_) return;
+    if (!leaveForNewPair()) return;
     const int before = p_.currentPair;
-    StoredChange change;
-    if (insertPairAfter(p_, p_.deck.pairCount, &change) != StoreResult::Stored) {
-        adding_ = wasAdding;
-        if (p_.shell.deckOpen)
-            p_.currentPair = before;
-        else
-            deckGone();
-        return;
-    }
-    record(std::move(change));
-    adding_ = true;
-    reload();
+    if (!insertPlaceholder(p_.deck.pairCount) && p_.shell.deckOpen) p_.currentPair = before;
 }
 
 void EditorSession::deleteShown(bool fromMainWindow) {

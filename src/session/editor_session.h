@@ -121,6 +121,8 @@ private:
     std::string caption() const;
     bool backUpOnce();
     void move(int step);  // Next (+1) and Previous (-1)
+    bool leaveForNewPair();  // the save question before Insert and Add At End
+    bool insertPlaceholder(int after);
     void deckGone();      // a store closed the deck for good: the editor hides
     template <class From, class To>
     bool restore(From& from, To& to, StoreResult (*step)(Program&, const StoredChange&));
