@@ -112,7 +112,7 @@ public:
     bool storePastedPicture(char side, std::string_view jpeg);
 
 private:
-    bool store();                  // SavePair(Replace) of the shown pair
+    bool store();                  // stores the shown pair in its place
     void record(StoredChange&& change);
     void show();                   // the show steps for the current pair
     void hide();                   // the hide steps
