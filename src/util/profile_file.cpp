@@ -240,11 +240,14 @@ static bool isRecordLine(std::string_view text) {
 void ProfileFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
     parseAll();
     value = firstLineOf(value);
-    dirty_ = true;
     const long at = findKey(section, key);
     if (at >= 0) {
         Line& line = lines_[std::size_t(at)];
         const std::string text = std::string(view(line.name)) + "=" + std::string(value);
+        // The same line again changes nothing: a file nobody changed is not
+        // rewritten (the settings are written back at every close).
+        if (view(line.text) == text) return;
+        dirty_ = true;
         unused_ += line.text.size;
         line.text = store(text);
         line.name.offset = line.text.offset;
@@ -253,6 +256,7 @@ void ProfileFile::writeString(std::string_view section, std::string_view key, st
         if (unused_ > 4096 && unused_ > buffer_.size() / 2) compact();
         return;
     }
+    dirty_ = true;
     const std::string keyText = std::string(trimBlanks(key)) + "=" + std::string(value);
     const long header = findSection(section);
     if (header < 0) {
