@@ -18,9 +18,9 @@ constexpr struct {
     const char* name;
     QuestionType type;
 } kTypeNames[] = {
-    {"standard", QuestionType::Standard},       {"multiple-choice", QuestionType::MultipleChoice},
-    {"fill-in", QuestionType::FillIn},          {"multiple-fill-in", QuestionType::MultipleFillIn},
-    {"true-false", QuestionType::TrueFalse},    {"yes-no", QuestionType::YesNo},
+    {"standard", QuestionType::Standard},   {"multiple-choice", QuestionType::MultipleChoice},
+    {"fill-in", QuestionType::FillIn},      {"multiple-fill-in", QuestionType::MultipleFillIn},
+    {"true-false", QuestionType::TrueFalse}, {"yes-no", QuestionType::YesNo},
 };
 
 const char* typeName(QuestionType type) {
@@ -29,10 +29,11 @@ const char* typeName(QuestionType type) {
     return "?";
 }
 
+// The options of each command.
 constexpr const char* kSetOptions[] = {
-    "--type",    "--question", "--answer",         "--choice",           "--correct",      "--fill-in",
-    "--hint",    "--comment",  "--category",       "--question-media",   "--question-picture",
-    "--answer-media", "--answer-picture",
+    "--type",     "--question",       "--answer",           "--choice",       "--correct",
+    "--fill-in",  "--hint",           "--comment",          "--category",     "--question-media",
+    "--question-picture", "--answer-media", "--answer-picture",
 };
 constexpr const char* kFindOptions[] = {"--from", "--match-case", "--whole-words", "--up"};
 constexpr const char* kCopyOptions[] = {"--question", "--answer", "--both"};

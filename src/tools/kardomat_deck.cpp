@@ -313,7 +313,8 @@ std::string missingArgument(const Options& opt) {
     if (!takesArgument(opt.command)) return {};
     if (opt.command == "find")
         return opt.argument && !opt.argument->empty() ? "" : "find needs a text to search for";
-    if (!opt.argument) return opt.command + (opt.command == "insert" ? " needs the pair to insert after" : " needs a pair number");
+    if (!opt.argument)
+        return opt.command + (opt.command == "insert" ? " needs the pair to insert after" : " needs a pair number");
     if (!pairNumberArgument(*opt.argument)) return "'" + *opt.argument + "' is not a pair number";
     if (opt.command == "copy" && !opt.edit.part) return "copy needs --question, --answer or --both";
     return {};
