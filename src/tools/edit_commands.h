@@ -130,7 +130,9 @@ struct EditCommand {
 /// pair K", "added pair K" or "deleted pair N"; the tool's own errors go to
 /// `err`. Returns the exit status: 0 done; 1 refused, declined or not
 /// written; 2 for a pair number out of range or an edit that does not go
-/// with the pair's type (the deck is then let go unwritten).
+/// with the pair's type (the deck is then let go without the close's writes;
+/// its opening has given a data file without settings its settings, as
+/// every opening does).
 int runEditCommand(const EditCommand& command, ConsoleUi& ui, std::FILE* out, std::FILE* err);
 
 /// `find`: the pair of the loaded deck holding `text` (UTF-8), searched as
