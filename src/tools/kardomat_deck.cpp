@@ -4,10 +4,10 @@
 
 #include "deck/deck_writer.h"
 #include "deck/source_lines.h"
-#include "session/deck_closing.h"
 #include "session/deck_opening.h"
 #include "state/program.h"
 #include "tools/console_ui.h"
+#include "tools/edit_commands.h"
 #include "tools/json.h"
 #include "tools/scratch.h"
 #include "tools/study_command.h"
@@ -30,11 +30,11 @@ namespace {
 
 void printUsage(std::FILE* to) {
     std::fprintf(to,
-                 "Usage: kardomat-deck COMMAND [OPTIONS] DECK\n"
+                 "Usage: kardomat-deck COMMAND [OPTIONS] DECK [N | AFTER | TEXT]\n"
                  "       kardomat-deck --help | --version\n"
                  "\n"
-                 "Works with Kardomat decks (.KDS) without opening a window. dump and check\n"
-                 "only read: nothing on disk is changed.\n"
+                 "Works with Kardomat decks (.KDS) without opening a window. dump, check, find\n"
+                 "and copy only read: nothing on disk is changed.\n"
                  "\n"
                  "Commands:\n"
                  "  dump DECK    print what the program loads from the deck: one JSON object\n"
@@ -49,10 +49,63 @@ void printUsage(std::FILE* to) {
                  "  undo DECK    restore the deck's newest backup (the editor makes one before it\n"
                  "               first changes a deck) after asking (for scripts: --yes);\n"
                  "               pictures and sounds are not part of a backup\n"
+                 "  set DECK N [SET OPTIONS]\n"
+                 "               store pair N as the editor's Save does, with what the editor\n"
+                 "               shows of it and the boxes given below replaced; N = the pair\n"
+                 "               count + 1 stores a new pair after the last\n"
+                 "  insert DECK AFTER\n"
+                 "               the editor's Insert on pair AFTER: a placeholder pair after it\n"
+                 "               (after the last pair the editor stores nothing until the new\n"
+                 "               pair is saved: use set or add there)\n"
+                 "  add DECK     the editor's Add At End: a placeholder pair after the last\n"
+                 "  delete DECK N\n"
+                 "               the editor's Delete of pair N; asks first when the deck's\n"
+                 "               ConfirmDelete is 1 (for scripts: --yes)\n"
+                 "  find DECK TEXT [--from N] [--match-case] [--whole-words] [--up]\n"
+                 "               print \"pair N\" for the pair whose stored text (tags, file\n"
+                 "               names and escapes included) holds TEXT; exits with 1 when no\n"
+                 "               pair, or only pair N of --from, holds it\n"
+                 "  copy DECK N --question|--answer|--both\n"
+                 "               print the text the program's copy commands put on the\n"
+                 "               clipboard, exactly: UTF-8, lines ended by CR LF, no line end\n"
+                 "               after the last line\n"
+                 "\n"
+                 "set, insert, add and delete write the deck through the editor and print\n"
+                 "\"DECK: stored pair N\" (inserted, added, deleted); they exit with 1 when the\n"
+                 "program refused or a question was answered No, with 2 for a pair number\n"
+                 "outside the deck.\n"
+                 "\n"
+                 "Set options (TEXT is UTF-8 and used as it is: a line break in a question or\n"
+                 "answer is kept, \\n is not read as one; an empty TEXT empties the box):\n"
+                 "  --type standard|multiple-choice|fill-in|multiple-fill-in|true-false|yes-no\n"
+                 "                        the question type; the correct answer follows a new type\n"
+                 "  --question TEXT       --answer TEXT\n"
+                 "  --choice K=TEXT       choice K (1..6) of a multiple-choice pair\n"
+                 "  --correct all|none|K[,K...]|true|false|yes|no\n"
+                 "                        the correct answer: all, none or the checked choices\n"
+                 "                        of a multiple-choice pair; true, false, yes, no (or\n"
+                 "                        all, none) of a true/false or yes/no pair\n"
+                 "  --fill-in K=TEXT      accepted answer K (1..6) of a fill-in pair\n"
+                 "  --hint K=TEXT         hint K (1..3)\n"
+                 "  --comment K=TEXT      comment K (1..3)\n"
+                 "  --category NAME\n"
+                 "  --question-media FILE  --question-picture FILE\n"
+                 "  --answer-media FILE    --answer-picture FILE\n"
+                 "An option for boxes the pair's type does not use is a usage error.\n"
+                 "\n"
+                 "Find options (the user's own search settings are not used):\n"
+                 "  --from N      search on from pair N as \"Find Next\" does: the pairs after\n"
+                 "                it, then, when asked to go on (--yes), from pair 1 (default:\n"
+                 "                the whole deck, without asking)\n"
+                 "  --match-case  letter case counts\n"
+                 "  --whole-words TEXT must stand as a whole word\n"
+                 "  --up          search toward pair 1\n"
                  "\n"
                  "Options:\n"
                  "  --yes        answer Yes to the questions the program asks (default: No)\n"
-                 "  --student ID (touch, study) multi-user mode, with this student ID\n"
+                 "  --student ID (touch, study, set, insert, add, delete) multi-user mode, with\n"
+                 "               this student ID\n"
+                 "  --           end of the options (for a TEXT that starts with -)\n"
                  "  --help       show this help and exit\n"
                  "  --version    show the program's version and exit\n"
                  "\n"
@@ -70,15 +123,14 @@ const char* loadResultName(DeckLoadResult r) {
     return "?";
 }
 
-
-
-// A scratch folder holding a copy of the deck data file, so that loading (which
-// may add records and settings) never changes the user's files.
+// The command line.
 struct Options {
     std::string command;
     std::string deck;
+    std::optional<std::string> argument;  // the pair number or find's text
     bool yes = false;
     std::optional<std::string> student;
+    EditOptions edit;
 };
 
 // Loads the deck as the program does, over a copy of its data file.
@@ -243,35 +295,51 @@ int check(Program& p, const Options& opt) {
     return failures == 0 ? 0 : 1;
 }
 
+// find and copy: the deck loaded as dump loads it, then the command.
+int findOrCopy(Program& p, const Options& opt) {
+    Scratch scratch;
+    if (!loadForReading(p, opt.deck, scratch)) return 1;
+    if (p.deck.loadResult != DeckLoadResult::Ok) {
+        std::fprintf(stderr, "kardomat-deck: %s: the deck does not open: %s\n", opt.deck.c_str(),
+                     loadResultName(p.deck.loadResult));
+        return 1;
+    }
+    if (opt.command == "find") return runFindCommand(p, *opt.argument, opt.edit, opt.yes, stdout, stderr);
+    return runCopyCommand(p, *pairNumberArgument(*opt.argument), *opt.edit.part, stdout, stderr);
+}
+
+// What the command line lacks for its command; empty when it is complete.
+std::string missingArgument(const Options& opt) {
+    if (!takesArgument(opt.command)) return {};
+    if (opt.command == "find")
+        return opt.argument && !opt.argument->empty() ? "" : "find needs a text to search for";
+    if (!opt.argument)
+        return opt.command + (opt.command == "insert" ? " needs the pair to insert after" : " needs a pair number");
+    if (!pairNumberArgument(*opt.argument)) return "'" + *opt.argument + "' is not a pair number";
+    if (opt.command == "copy" && !opt.edit.part) return "copy needs --question, --answer or --both";
+    return {};
+}
+
+int runEdit(const Options& opt, ConsoleUi& ui) {
+    EditCommand command;
+    command.command = opt.command;
+    command.deck = opt.deck;
+    command.pair = opt.argument ? pairNumberArgument(*opt.argument).value_or(0) : 0;
+    command.student = opt.student;
+    command.edits = opt.edit.edits;
+    return runEditCommand(command, ui, stdout, stderr);
+}
+
 }  // namespace
 
 // Opens and closes the deck as the program does, writing what a close writes.
 int touch(const Options& opt, ConsoleUi& ui) {
-    SystemClock clock;
-    const std::optional<Folders> folders = locateFolders();
-    if (!folders) {
-        std::fprintf(stderr, "kardomat-deck: Could Not Find Windows Directory\n");
-        return 1;
-    }
-    Scratch scratch;
-    if (scratch.folder.empty()) {
-        std::fprintf(stderr, "kardomat-deck: cannot make a temporary folder\n");
-        return 1;
-    }
-    Program p(ui, clock, *folders, settingsCopy(scratch, *folders));
-    if (opt.student) {
-        // Multi-user mode with this student; a new student gets a records file.
-        p.app.MultiUser = 1;
-        ui.setInputAnswer(opt.student);
-        ui.setAnswerFor("New ID Entered", true);
-    }
-    p.startNewRun = true;
-    p.deck.openedPath = opt.deck;
-    // Opened only to be written back: no pair is selected, nothing of the pass changes.
-    if (!openDeck(p, FirstPair::FirstInDeck)) return 1;
-    std::printf("%s: %d pairs; settings in %s, records in %s\n", opt.deck.c_str(), p.deck.pairCount,
-                p.deck.dataPath.c_str(), p.deck.recordsPath.c_str());
-    return closeDeck(p) ? 0 : 1;
+    OpenedDeck opened(ui);
+    if (!opened.open(opt.deck, opt.student)) return 1;
+    const Deck& deck = opened.program().deck;
+    std::printf("%s: %d pairs; settings in %s, records in %s\n", opt.deck.c_str(), deck.pairCount,
+                deck.dataPath.c_str(), deck.recordsPath.c_str());
+    return opened.close() ? 0 : 1;
 }
 
 int main(int argc, char** argv) {
@@ -282,17 +350,30 @@ int main(int argc, char** argv) {
         return 2;
     }
     Options opt;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
+        if (optionsEnded || a.empty() || a[0] != '-') {
+            if (opt.command.empty()) {
+                opt.command = a;
+            } else if (opt.deck.empty()) {
+                opt.deck = a;
+            } else if (takesArgument(opt.command) && !opt.argument) {
+                opt.argument = a;
+            } else {
+                std::fprintf(stderr, isEditCommand(opt.command) ? "kardomat-deck: too many arguments\n"
+                                                                : "kardomat-deck: one deck at a time\n");
+                return 2;
+            }
+        } else if (a == "--") {
+            optionsEnded = true;
+        } else if (a == "--help" || a == "-h") {
             printUsage(stdout);
             return 0;
-        }
-        if (a == "--version") {
+        } else if (a == "--version") {
             std::printf("kardomat-deck (%s) %s\n", kProgramName, kProgramVersion);
             return 0;
-        }
-        if (a == "--yes") {
+        } else if (a == "--yes") {
             opt.yes = true;
         } else if (a == "--student") {
             if (i + 1 == args.size()) {
@@ -300,20 +381,17 @@ int main(int argc, char** argv) {
                 return 2;
             }
             opt.student = args[++i];
-        } else if (!a.empty() && a[0] == '-') {
-            std::fprintf(stderr, "kardomat-deck: unknown option '%s'\n", a.c_str());
-            return 2;
-        } else if (opt.command.empty()) {
-            opt.command = a;
-        } else if (opt.deck.empty()) {
-            opt.deck = a;
         } else {
-            std::fprintf(stderr, "kardomat-deck: one deck at a time\n");
-            return 2;
+            const OptionParse parsed = parseEditOption(opt.command, args, i, opt.edit);
+            if (parsed == OptionParse::Invalid) return 2;
+            if (parsed == OptionParse::NotAnOption) {
+                std::fprintf(stderr, "kardomat-deck: unknown option '%s'\n", a.c_str());
+                return 2;
+            }
         }
     }
     if (opt.command != "dump" && opt.command != "check" && opt.command != "touch" && opt.command != "study" &&
-        opt.command != "undo") {
+        opt.command != "undo" && !isEditCommand(opt.command)) {
         std::fprintf(stderr, "kardomat-deck: unknown command '%s'\n", opt.command.c_str());
         printUsage(stderr);
         return 2;
@@ -322,23 +400,31 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kardomat-deck: %s needs a deck\n", opt.command.c_str());
         return 2;
     }
+    if (const std::string missing = missingArgument(opt); !missing.empty()) {
+        std::fprintf(stderr, "kardomat-deck: %s\n", missing.c_str());
+        return 2;
+    }
 
     // A bare file name names a file in the current folder, as for dump and
     // check (the program itself takes a bare name from its own folder).
-    if ((opt.command == "touch" || opt.command == "study") && opt.deck.find('/') == std::string::npos)
-        opt.deck = "./" + opt.deck;
+    const bool writes = opt.command == "touch" || opt.command == "study" || opt.command == "set" ||
+                        opt.command == "insert" || opt.command == "add" || opt.command == "delete";
+    if (writes && opt.deck.find('/') == std::string::npos) opt.deck = "./" + opt.deck;
 
     ConsoleUi ui;
     ui.setAnswer(opt.yes);
     if (opt.command == "touch") return touch(opt, ui);
     if (opt.command == "study") return runStudyCommand(opt.deck, opt.student, stdin, stdout, stderr);
     if (opt.command == "undo") return runUndoCommand(opt.deck, ui, stdout, stderr);
+    if (writes) return runEdit(opt, ui);
     SystemClock clock;
     Folders folders{locateProgramFolder(), {}};
     Scratch systemScratch;  // a read-only deck keeps its records here, not in the user's folder
     folders.systemDir = systemScratch.folder + "/";
     Program program(ui, clock, folders, joinPath(systemScratch.folder, "kardomat.ini"));
-    const int status = opt.command == "dump" ? dump(program, opt) : check(program, opt);
+    const int status = opt.command == "dump"    ? dump(program, opt)
+                       : opt.command == "check" ? check(program, opt)
+                                                : findOrCopy(program, opt);
     if (ui.yesAnswers() > 0)
         std::fprintf(stderr, "kardomat-deck: the deck's files were only read; what the answers would change is not kept\n");
     return status;
