@@ -261,7 +261,7 @@ bool EditorSession::leaveForNewPair() {
 
 bool EditorSession::insertPlaceholder(int after) {
     StoredChange change;
-    if (insertPairAfter(p_, after, &change) != StoreResult::Stored) {
+    if (!backUpOnce() || insertPairAfter(p_, after, &change) != StoreResult::Stored) {
         adding_ = false;
         if (!p_.shell.deckOpen) deckGone();
         return false;
@@ -310,6 +310,7 @@ void EditorSession::deleteShown(bool fromMainWindow) {
         dirty_ = false;
         adding_ = false;
     }
+    if (!backUpOnce()) return;
     StoredChange change;
     const StoreResult result = removePair(p_, p_.currentPair, &change);
     if (result == StoreResult::Stored) record(std::move(change));

@@ -198,8 +198,10 @@ TEST(EditorSession, DeleteAsksThenShowsThePairInItsPlace) {
     f.ui.answer(MessageResult::No);
     f.editor.deleteShown(false);
     EXPECT_EQ(f.program.deck.pairCount, 4);
+    EXPECT_TRUE(listBackups(f.dir.file("DECK.KDS"), f.program.folders.systemDir).empty());
     f.ui.answer(MessageResult::Yes);
     f.editor.deleteShown(false);
+    EXPECT_EQ(listBackups(f.dir.file("DECK.KDS"), f.program.folders.systemDir).size(), 1u);  // backed up first
     EXPECT_EQ(f.ui.calls().at(0), messageBoxCall("Kardomat v9.1", "Are You Sure You Want To Delete The Current Pair?",
                                                  MessageIcon::Warning, MessageButtons::YesNo));
     EXPECT_EQ(f.program.deck.pairCount, 3);
