@@ -219,19 +219,15 @@ int setPair(Program& p, EditorSession& session, const EditCommand& c, std::FILE*
     return 0;
 }
 
-// insert: the main window's "Insert New Q&A Pair" on pair AFTER.
-int insertPair(Program& p, EditorSession& session, const EditCommand& c, std::FILE* out, std::FILE* err) {
+// insert: the main window's "Insert New Q&A Pair" on pair AFTER. After the
+// last pair the editor would only show a new pair, stored once it is saved;
+// a script asking for a pair after the last one gets the placeholder that
+// Add At End stores.
+int insertPair(Program& p, EditorSession& session, const EditCommand& c, std::FILE* out) {
     const int count = p.deck.pairCount;
     p.currentPair = c.pair;
-    if (!session.open(EditorEntry::InsertNew)) return 1;
-    if (p.deck.pairCount != count + 1) {
-        if (c.pair == count && session.adding())
-            std::fprintf(err,
-                         "kardomat-deck: %s: the editor stores a pair inserted after the last one only once it "
-                         "is saved: nothing was stored (set with pair %d stores one, add a placeholder)\n",
-                         c.deck.c_str(), count + 1);
-        return 1;
-    }
+    if (!session.open(c.pair == count ? EditorEntry::AddAtEnd : EditorEntry::InsertNew)) return 1;
+    if (p.deck.pairCount != count + 1) return 1;
     std::fprintf(out, "%s: inserted pair %d\n", c.deck.c_str(), session.pairNumber());
     return 0;
 }
@@ -345,7 +341,7 @@ int runEditCommand(const EditCommand& c, ConsoleUi& ui, std::FILE* out, std::FIL
     NoEditorWindow window;
     EditorSession session(p, window);
     const int status = c.command == "set"      ? setPair(p, session, c, out, err)
-                       : c.command == "insert" ? insertPair(p, session, c, out, err)
+                       : c.command == "insert" ? insertPair(p, session, c, out)
                        : c.command == "add"    ? addPair(p, session, c, out)
                                                : deletePair(p, session, c, out);
     if (status == 2) {

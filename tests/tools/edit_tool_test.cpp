@@ -133,12 +133,12 @@ TEST_F(EditTool, InsertAddAndDeleteMoveTheStudyRecordsAndPairFiles) {
     EXPECT_EQ(add.out, deck + ": added pair 6\n");
     EXPECT_NE(deckText().find("\r\nQ6=" + placeholder + "\r\n"), std::string::npos);
 
-    // After the last pair the editor stores nothing until the new pair is saved.
-    const std::string six = deckText();
+    // After the last pair: the placeholder that Add At End stores.
     const ToolRun afterLast = run("insert", {"6"});
-    EXPECT_EQ(afterLast.exitCode, 1);
-    EXPECT_EQ(afterLast.out, "");
-    EXPECT_EQ(deckText(), six);
+    ASSERT_EQ(afterLast.exitCode, 0) << afterLast.err;
+    EXPECT_EQ(afterLast.out, deck + ": inserted pair 7\n");
+    const std::string seven = deckText();
+    EXPECT_NE(seven.find("\r\nQ7=" + placeholder + "\r\n"), std::string::npos);
 
     // Delete asks first (ConfirmDelete is 1 in a new data file).
     const ToolRun declined = run("delete", {"4"});
@@ -146,15 +146,15 @@ TEST_F(EditTool, InsertAddAndDeleteMoveTheStudyRecordsAndPairFiles) {
     EXPECT_NE(declined.err.find("Kardomat v9.1: Are You Sure You Want To Delete The Current Pair? [No]\n"),
               std::string::npos)
         << declined.err;
-    EXPECT_EQ(deckText(), six);
+    EXPECT_EQ(deckText(), seven);
     const ToolRun deleted = run("delete", {"--yes", "4"});
     ASSERT_EQ(deleted.exitCode, 0) << deleted.err;
     EXPECT_EQ(deleted.out, deck + ": deleted pair 4\n");
     EXPECT_NE(deckText().find("\r\nQ4=<FIB>%Name a colour"), std::string::npos) << deckText();
     EXPECT_FALSE(fileExists(dir.file("decks/DQ4.JPG")));
     const std::string data = dir.read("decks/D.KDD");
-    EXPECT_NE(data.find("\r\nQ&A5="), std::string::npos);
-    EXPECT_EQ(data.find("\r\nQ&A6="), std::string::npos);
+    EXPECT_NE(data.find("\r\nQ&A6="), std::string::npos);
+    EXPECT_EQ(data.find("\r\nQ&A7="), std::string::npos);
 }
 
 TEST_F(EditTool, RefusesWhatTheEditorRefuses) {
