@@ -1,0 +1,1 @@
+#include "deck/zip_archive.h"
