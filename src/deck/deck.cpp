@@ -1,5 +1,6 @@
 #include "deck/deck.h"
 
+#include "util/folders.h"
 #include "util/user_interface.h"
 
 void Deck::release() {
@@ -12,6 +13,11 @@ void Deck::release() {
     pairCount = 0;
     capacity = 0;
     lock.release();
+    // The unpacked files of a packaged deck belong to this opening only.
+    if (!unpackFolder.empty()) {
+        deleteTree(unpackFolder);
+        unpackFolder.clear();
+    }
 }
 
 PairAccess pairAccess(Deck& deck, UserInterface& ui) {

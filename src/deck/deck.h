@@ -40,6 +40,8 @@ struct Deck {
     std::string dataPath;     // the deck data file (.KDD)
     std::string recordsPath;  // the file holding the study-record lines
     std::string deckFolder;   // folder of openedPath with a trailing "/"; empty for a bare file name
+    /// A packaged deck's private folder of unpacked files; empty for a source deck.
+    std::string unpackFolder;
     bool readOnly = false;    // deck file read-only or its folder not writable
     /// The source file is valid UTF-8 (else its bytes are Windows-1252); the
     /// windows decode and encode the deck's text with this encoding.

@@ -120,10 +120,10 @@ void attachRecordLines(const ProfileFile& recordsFile, Deck& deck) {
 bool loadDeck(Deck& deck, SettingsScope& scope, const DeckLoadRequest& request, UserInterface& ui,
               const Clock& clock, ShuffleGenerator& shuffle) {
     DeckSettings& settings = scope.settings;
-    if (request.kind != DeckKind::Source) {
-        // Packaged and test decks are unpacked first; this build cannot unpack them yet.
-        // (Their unpacked source file is to be looked at as the opening looks at a
-        // source deck, inspectSourceFile, before anything of the deck is written.)
+    if (request.kind == DeckKind::Test) {
+        // Test decks are unpacked as packaged decks are, then take their test
+        // options; this build cannot run tests yet. (A packaged deck arrives
+        // unpacked: sourcePath names its unpacked deck source file.)
         ui.showMessage("An Error Occurred Opening " + deck.openedPath);
         deck.loadResult = DeckLoadResult::NotOpened;
         return false;

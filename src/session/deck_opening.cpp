@@ -2,6 +2,7 @@
 
 #include "deck/deck_loader.h"
 #include "deck/deck_writer.h"
+#include "deck/packaged_deck.h"
 #include "deck/source_check.h"
 #include "session/deck_closing.h"
 #include "session/study_session.h"
@@ -129,9 +130,27 @@ bool loadDeck(Program& p) {
     request.currentPair = p.currentPair;
     SettingsScope scope = p.settingsScope();
 
+    if (p.shell.deckKind == DeckKind::Packaged) {
+        UnpackRequest unpack;
+        unpack.systemTemp = systemTempFolder(p.folders);
+        unpack.programTemp = programTempFolder(p.folders);
+        unpack.packagePassword = p.app.PackagePassword;
+        unpack.resetRecordsOnOpen = p.resetRecordsOnOpen;
+        // The unpacked deck source file is looked at as a source deck is.
+        if (!unpackDeck(p.deck, p.settings, unpack, p.ui) || !checkSourceFile(p, p.deck.sourcePath)) {
+            p.deck.loadResult = p.deck.loadResult == DeckLoadResult::Ok ? DeckLoadResult::NotOpened : p.deck.loadResult;
+            releaseDeck(p);
+            p.shell.deckKind = DeckKind::Source;
+            return false;
+        }
+    }
+
     p.shell.deckLoading = true;
     const bool loaded = ::loadDeck(p.deck, scope, request, p.ui, p.clock, p.shuffle);
     p.shell.deckLoading = false;
+    // The working copy of a packaged deck's source file goes once it is read;
+    // its pictures, sounds and pages stay until the deck is closed.
+    if (p.shell.deckKind == DeckKind::Packaged && !p.deck.unpackFolder.empty()) std::remove(p.deck.sourcePath.c_str());
     if (!loaded) {
         releaseDeck(p);  // nothing half-built stays behind
         // A deck that could not be unpacked leaves the program as for a source deck.

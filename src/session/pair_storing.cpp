@@ -144,11 +144,6 @@ StoreResult runCycle(Program& p, const Work& work, PairFileResult* filesResult) 
 
 bool storable(Program& p) {
     if (!p.shell.deckOpen || !p.deck.pairStore) return false;
-    if (p.shell.deckKind == DeckKind::Test) {
-        p.ui.messageBox("Test Deck", p.deck.openedPath + " Is A Test Deck.  Its Pairs Cannot Be Edited.",
-                        MessageIcon::Information, MessageButtons::Ok);
-        return false;
-    }
     return deckCanBeEdited(p);
 }
 
@@ -188,6 +183,15 @@ StoreResult runWithPairFiles(Program& p, Work& work, const PairFilePlan& plan, S
 }  // namespace
 
 bool deckCanBeEdited(Program& p) {
+    // A test or packaged deck is read from unpacked copies that go when it
+    // is closed: an edit would be lost.
+    if (p.shell.deckKind != DeckKind::Source) {
+        p.ui.messageBox(p.shell.deckKind == DeckKind::Test ? "Test Deck" : "Packaged Deck",
+                        p.deck.openedPath + (p.shell.deckKind == DeckKind::Test ? " Is A Test Deck." : " Is A Packaged Deck.") +
+                            "  Its Pairs Cannot Be Edited.",
+                        MessageIcon::Information, MessageButtons::Ok);
+        return false;
+    }
     if (!p.deck.readOnly) return true;
     p.ui.messageBox("Write-Protected Disk Warning",
                     p.deck.openedPath +

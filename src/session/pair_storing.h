@@ -52,8 +52,9 @@ struct PairReplacement {
     bool convertToUtf8 = false;  // a Windows-1252 deck becomes UTF-8 (`text` is UTF-8)
 };
 
-/// Whether the open deck may be changed at all: a deck on a read-only disk is
-/// refused with "... Is Located On A Write-Protected Or Read-Only Disk (Perhaps
+/// Whether the open deck may be changed at all: a test or packaged deck is
+/// refused ("Test Deck", "Packaged Deck": its files are unpacked copies), a
+/// deck on a read-only disk with "... Is Located On A Write-Protected Or Read-Only Disk (Perhaps
 /// a CDROM). It Cannot Be Directly Edited." ("Write-Protected Disk Warning").
 bool deckCanBeEdited(Program& program);
 
