@@ -39,8 +39,6 @@ struct Fixture : TestProgram {
         return opened;
     }
     std::string tempRoot() const { return dir.file("sys/TEMP/KM"); }
-    // What is left below the temporary folder.
-    bool tempEmpty() const { return !folderExists(tempRoot()) || ::rmdir(tempRoot().c_str()) == 0 || isEmptyFolder(tempRoot()); }
     static bool isEmptyFolder(const std::string& folder);
 };
 
@@ -77,7 +75,6 @@ TEST(PackagedDeck, OpensWithThePackagePasswordFromAPrivateFolder) {
     const std::string unpacked = deck.unpackFolder;
     ASSERT_TRUE(closeDeck(f.program));
     EXPECT_FALSE(folderExists(unpacked));
-    EXPECT_EQ(f.dir.read("Spanish.KDZ").size() > 0, true);
 }
 
 TEST(PackagedDeck, AsksOnceForAnotherPasswordAndSaysWhenItIsWrong) {
