@@ -47,8 +47,11 @@ std::optional<std::string> ConsoleUi::inputBox(const std::string& caption, const
 }
 
 std::optional<std::string> ConsoleUi::passwordBox(const std::string& caption, const std::string& label) {
-    print(caption, label, "Cancel");  // never typed on the command line, so never shown
-    return std::nullopt;
+    std::optional<std::string> answer;
+    answer.swap(password_);  // given once
+    // The password itself is never printed.
+    print(caption, label, answer ? "given" : "Cancel");
+    return answer;
 }
 
 void ConsoleUi::promotionMessage(const std::string& text, PromoMode mode) {

@@ -23,6 +23,8 @@ public:
     /// given once, later input boxes are cancelled, so no dialogue that asks
     /// again can go on for ever.
     void setInputAnswer(std::optional<std::string> text) { input_ = std::move(text); }
+    /// The answer to the next password box (--password); given once.
+    void setPassword(std::optional<std::string> password) { password_ = std::move(password); }
     /// The answer to the Yes/No questions with this caption, instead of the
     /// general one.
     void setAnswerFor(const std::string& caption, bool yes) { answers_[caption] = yes; }
@@ -43,6 +45,7 @@ private:
     bool yes_ = false;
     int yesAnswers_ = 0;
     std::optional<std::string> input_;
+    std::optional<std::string> password_;
     std::map<std::string, bool> answers_;
     bool answerFor(const std::string& caption) const;
 };

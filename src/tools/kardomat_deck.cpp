@@ -9,6 +9,7 @@
 #include "tools/console_ui.h"
 #include "tools/edit_commands.h"
 #include "tools/json.h"
+#include "tools/package_commands.h"
 #include "tools/scratch.h"
 #include "tools/study_command.h"
 #include "tools/undo_command.h"
@@ -33,8 +34,8 @@ void printUsage(std::FILE* to) {
                  "Usage: kardomat-deck COMMAND [OPTIONS] DECK [N | AFTER | TEXT]\n"
                  "       kardomat-deck --help | --version\n"
                  "\n"
-                 "Works with Kardomat decks (.KDS) without opening a window. dump, check, find\n"
-                 "and copy only read: nothing on disk is changed.\n"
+                 "Works with Kardomat decks (.KDS, and packaged decks .KDZ) without opening a\n"
+                 "window. dump, check, find and copy only read: nothing on disk is changed.\n"
                  "\n"
                  "Commands:\n"
                  "  dump DECK    print what the program loads from the deck: one JSON object\n"
@@ -49,7 +50,17 @@ void printUsage(std::FILE* to) {
                  "  undo DECK    restore the deck's newest backup (the editor makes one before it\n"
                  "               first changes a deck) after asking (for scripts: --yes);\n"
                  "               pictures and sounds are not part of a backup\n"
-                 "  set DECK N [SET OPTIONS]\n"
+                 "  pack DECK.KDS OUT.KDZ [--password PW] [--records]
+               build a packaged deck: the deck source file, its pair files,
+               its introduction and the pictures and sounds its pairs name,
+               in a ZIP archive encrypted with PW (default: the program's
+               package password, so that it opens without asking); with
+               --records its data file goes in as the packaged study records.
+               Info-ZIP's unzip -P PW reads it
+  open DECK.KDZ --to FOLDER [--password PW]
+               unpack a packaged deck into FOLDER for inspection (no file
+               there is replaced)
+  set DECK N [SET OPTIONS]\n"
                  "               store pair N as the editor's Save does, with what the editor\n"
                  "               shows of it and the boxes given below replaced; N = the pair\n"
                  "               count + 1 stores a new pair after the last\n"
@@ -102,7 +113,10 @@ void printUsage(std::FILE* to) {
                  "  --up          search toward pair 1\n"
                  "\n"
                  "Options:\n"
-                 "  --yes        answer Yes to the questions the program asks (default: No)\n"
+                 "  --yes        answer Yes to the questions the program asks (default: No)
+  --password PW (dump, check, touch, study, find, copy, pack, open) the
+               password of a packaged deck (.KDZ): answers the program's
+               password dialog when the package password does not open it\n"
                  "  --student ID (touch, study, set, insert, add, delete) multi-user mode, with\n"
                  "               this student ID\n"
                  "  --           end of the options (for a TEXT that starts with -)\n"
@@ -130,6 +144,9 @@ struct Options {
     std::optional<std::string> argument;  // the pair number or find's text
     bool yes = false;
     std::optional<std::string> student;
+    std::optional<std::string> password;  // --password: a packaged deck's password
+    bool records = false;                 // pack --records
+    std::optional<std::string> to;        // open --to FOLDER
     EditOptions edit;
 };
 
@@ -228,7 +245,8 @@ int dump(Program& p, const Options& opt) {
     Scratch scratch;
     const bool loaded = loadForReading(p, opt.deck, scratch);
     Deck& deck = p.deck;
-    const bool utf8 = isValidUtf8(readWholeFile(opt.deck).value_or(""));
+    // A packaged deck's text is judged from its unpacked source, as the loader does.
+    const bool utf8 = loaded ? deck.utf8 : isValidUtf8(readWholeFile(opt.deck).value_or(""));
     JsonObject head(utf8);
     head.add("deck", opt.deck).add("pairCount", deck.pairCount).add("loadResult", loadResultName(deck.loadResult));
     head.add("encoding", utf8 ? "UTF-8" : "Windows-1252").add("introAudio", deck.introAudio);
@@ -358,7 +376,7 @@ int main(int argc, char** argv) {
                 opt.command = a;
             } else if (opt.deck.empty()) {
                 opt.deck = a;
-            } else if (takesArgument(opt.command) && !opt.argument) {
+            } else if ((takesArgument(opt.command) || opt.command == "pack") && !opt.argument) {
                 opt.argument = a;
             } else {
                 std::fprintf(stderr, isEditCommand(opt.command) ? "kardomat-deck: too many arguments\n"
@@ -381,6 +399,14 @@ int main(int argc, char** argv) {
                 return 2;
             }
             opt.student = args[++i];
+        } else if (a == "--password" || a == "--to") {
+            if (i + 1 == args.size()) {
+                std::fprintf(stderr, "kardomat-deck: %s needs a value\n", a.c_str());
+                return 2;
+            }
+            (a == "--to" ? opt.to : opt.password) = args[++i];
+        } else if (a == "--records") {
+            opt.records = true;
         } else {
             const OptionParse parsed = parseEditOption(opt.command, args, i, opt.edit);
             if (parsed == OptionParse::Invalid) return 2;
@@ -391,13 +417,27 @@ int main(int argc, char** argv) {
         }
     }
     if (opt.command != "dump" && opt.command != "check" && opt.command != "touch" && opt.command != "study" &&
-        opt.command != "undo" && !isEditCommand(opt.command)) {
+        opt.command != "undo" && opt.command != "pack" && opt.command != "open" && !isEditCommand(opt.command)) {
         std::fprintf(stderr, "kardomat-deck: unknown command '%s'\n", opt.command.c_str());
         printUsage(stderr);
         return 2;
     }
     if (opt.deck.empty()) {
         std::fprintf(stderr, "kardomat-deck: %s needs a deck\n", opt.command.c_str());
+        return 2;
+    }
+    if ((opt.records && opt.command != "pack") || (opt.to && opt.command != "open") ||
+        (opt.password && (opt.command == "undo" || isEditCommand(opt.command) && opt.command != "find" &&
+                                                       opt.command != "copy"))) {
+        std::fprintf(stderr, "kardomat-deck: an option that %s does not take\n", opt.command.c_str());
+        return 2;
+    }
+    if (opt.command == "pack" && !opt.argument) {
+        std::fprintf(stderr, "kardomat-deck: pack needs the packaged deck to write (OUT.KDZ)\n");
+        return 2;
+    }
+    if (opt.command == "open" && !opt.to) {
+        std::fprintf(stderr, "kardomat-deck: open needs --to FOLDER\n");
         return 2;
     }
     if (const std::string missing = missingArgument(opt); !missing.empty()) {
@@ -413,8 +453,12 @@ int main(int argc, char** argv) {
 
     ConsoleUi ui;
     ui.setAnswer(opt.yes);
+    ui.setPassword(opt.password);
+    const std::string packagePassword = opt.password.value_or(AppSettings{}.PackagePassword);
+    if (opt.command == "pack") return runPackCommand(opt.deck, *opt.argument, packagePassword, opt.records, stdout, stderr);
+    if (opt.command == "open") return runOpenCommand(opt.deck, *opt.to, packagePassword, ui, stdout, stderr);
     if (opt.command == "touch") return touch(opt, ui);
-    if (opt.command == "study") return runStudyCommand(opt.deck, opt.student, stdin, stdout, stderr);
+    if (opt.command == "study") return runStudyCommand(opt.deck, opt.student, stdin, stdout, stderr, opt.password);
     if (opt.command == "undo") return runUndoCommand(opt.deck, ui, stdout, stderr);
     if (writes) return runEdit(opt, ui);
     SystemClock clock;

@@ -83,9 +83,17 @@ public:
         return readLine();
     }
     std::optional<std::string> passwordBox(const std::string& caption, const std::string& label) override {
+        if (password_) {
+            std::optional<std::string> given;
+            given.swap(password_);  // --password: given once, never shown
+            tell(caption + ": " + label + " [given]");
+            return given;
+        }
         tell(caption + ": " + label);
         return readLine();
     }
+    /// The answer to the next password box (--password).
+    void presetPassword(std::optional<std::string> password) { password_ = std::move(password); }
     void promotionMessage(const std::string& text, PromoMode mode) override {
         if (mode != PromoMode::NotShown) tell("Pair Promotion: " + text);
     }
@@ -93,6 +101,7 @@ public:
     void preset(std::optional<std::string> text) { preset_ = std::move(text); }
 
 private:
+    std::optional<std::string> password_;
     std::FILE* in_;
     std::FILE* out_;
     std::FILE* err_;
@@ -314,8 +323,9 @@ private:
 }  // namespace
 
 int runStudyCommand(const std::string& path, const std::optional<std::string>& student, std::FILE* in,
-                    std::FILE* out, std::FILE* err) {
+                    std::FILE* out, std::FILE* err, const std::optional<std::string>& password) {
     TerminalUi ui(in, out, err);
+    ui.presetPassword(password);
     SystemClock clock;
     const std::optional<Folders> folders = locateFolders();
     if (!folders) {
