@@ -11,6 +11,7 @@
 #include "util/text.h"
 #include "util/user_interface.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -97,16 +98,19 @@ int runPackCommand(const std::string& deckPath, const std::string& outPath, cons
     bool ok = packer.add(newBase + ".KDS", deckPath);
 
     // The pair files and the introduction, named after the archive.
+    std::vector<std::string> companions;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; ok && !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         std::error_code kind;
         if (!it->is_regular_file(kind)) continue;
         const std::string name = it->path().filename().string();
         if (name.size() <= base.size() || !equalsNoCase(name.substr(0, base.size()), base)) continue;
         const std::string rest = name.substr(base.size());
-        if (isPairFileEnding(rest) || equalsNoCase(rest, ".INT"))
-            ok = packer.add(newBase + upperCase(rest), folder + name);
+        if (isPairFileEnding(rest) || equalsNoCase(rest, ".INT")) companions.push_back(name);
     }
+    std::sort(companions.begin(), companions.end());  // the same archive from the same files
+    for (std::size_t i = 0; ok && i < companions.size(); ++i)
+        ok = packer.add(newBase + upperCase(companions[i].substr(base.size())), folder + companions[i]);
     if (records && ok) {
         const std::string data = findNoCase(deckDataPath(deckPath)).value_or(deckDataPath(deckPath));
         ok = packer.add(newBase + ".KDG", data);
