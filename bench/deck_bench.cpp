@@ -6,6 +6,7 @@
 #include "state/program.h"
 #include "study/run_through.h"
 #include "study/selection.h"
+#include "deck/zip_archive.h"
 #include "util/atomic_file.h"
 #include "util/folders.h"
 
@@ -130,6 +131,38 @@ void BM_ReopenCycle(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReopenCycle)->Unit(benchmark::kMillisecond);
+
+// Opening a deck as the user does (openDeck, then closeDeck): arg 0 the deck
+// source file, arg 1 the same deck packaged (.KDZ, unpacked at each opening).
+void BM_OpenDeck(benchmark::State& state) {
+    DeckFixture f(1);
+    const bool packaged = state.range(0) == 1;
+    const std::string archive = f.folder + "/BENCH.KDZ";
+    if (packaged && !writeZip(archive, {{"BENCH.KDS", *readWholeFile(f.deck)}}, AppSettings{}.PackagePassword))
+        state.SkipWithError("the archive could not be written");
+    for (auto _ : state) {
+        auto p = f.makeProgram();
+        p->deck.openedPath = packaged ? archive : f.deck;
+        p->startNewRun = true;
+        if (!openDeck(*p, FirstPair::FirstInDeck) || p->deck.pairCount != 5000) state.SkipWithError("not opened");
+        closeDeck(*p);
+    }
+}
+BENCHMARK(BM_OpenDeck)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// What Info-ZIP's unzip takes for the same archive (a process of its own), the
+// third figure the packaged opening is compared with.
+void BM_Unzip(benchmark::State& state) {
+    DeckFixture f(1);
+    const std::string archive = f.folder + "/BENCH.KDZ";
+    writeZip(archive, {{"BENCH.KDS", *readWholeFile(f.deck)}}, AppSettings{}.PackagePassword);
+    const std::string command =
+        "unzip -qq -o -P '" + AppSettings{}.PackagePassword + "' " + archive + " -d " + f.folder + "/unzipped";
+    if (std::system("command -v unzip > /dev/null") != 0) state.SkipWithError("no unzip");
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0) state.SkipWithError("unzip failed");
+}
+BENCHMARK(BM_Unzip)->Unit(benchmark::kMillisecond);
 
 // One selection on a 5000-pair deck: arg 0 the study mode (1..5), arg 1
 // numerical order (1) or random (0). Priority list and range cover every
