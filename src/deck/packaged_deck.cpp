@@ -83,7 +83,9 @@ void removeUnpackFolder(Deck& deck) {
     deck.unpackFolder.clear();
 }
 
-bool unpackDeck(Deck& deck, DeckSettings& settings, const UnpackRequest& request, UserInterface& ui) {
+bool unpackDeck(Deck& deck, DeckSettings& settings, const UnpackRequest& request, UserInterface& ui,
+                bool& recordsTaken) {
+    recordsTaken = false;
     const std::string& path = deck.openedPath;
     settings.UseGraphicsDIR = 0;
     settings.UseSoundDIR = 0;
@@ -164,7 +166,10 @@ bool unpackDeck(Deck& deck, DeckSettings& settings, const UnpackRequest& request
     if (const std::optional<std::string> packaged = findNoCase(*folder + records)) {
         if (!fileExists(deck.recordsPath) || request.resetRecordsOnOpen) {
             const FileReadResult read = readFile(*packaged);
-            if (read.ok() && writeFileAtomically(deck.recordsPath, read.bytes)) std::remove(packaged->c_str());
+            if (read.ok() && writeFileAtomically(deck.recordsPath, read.bytes)) {
+                std::remove(packaged->c_str());
+                recordsTaken = true;
+            }
         }
     }
 

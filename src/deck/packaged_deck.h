@@ -38,7 +38,10 @@ struct UnpackRequest {
 /// Load File" for a wrong password, a missing deck source file or an entry
 /// that would land outside the folder. On failure nothing of the archive is
 /// left on disk.
-bool unpackDeck(Deck& deck, DeckSettings& settings, const UnpackRequest& request, UserInterface& ui);
+/// `recordsTaken` tells whether the packaged records became the deck's: they
+/// hold the deck's settings and records, which must then not start afresh.
+bool unpackDeck(Deck& deck, DeckSettings& settings, const UnpackRequest& request, UserInterface& ui,
+                bool& recordsTaken);
 
 /// Removes the deck's private unpack folder with everything in it, if any.
 void removeUnpackFolder(Deck& deck);

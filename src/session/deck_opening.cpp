@@ -137,12 +137,15 @@ bool loadDeck(Program& p) {
         unpack.packagePassword = p.app.PackagePassword;
         unpack.resetRecordsOnOpen = p.resetRecordsOnOpen;
         // The unpacked deck source file is looked at as a source deck is.
-        if (!unpackDeck(p.deck, p.settings, unpack, p.ui) || !checkSourceFile(p, p.deck.sourcePath)) {
+        bool recordsTaken = false;
+        if (!unpackDeck(p.deck, p.settings, unpack, p.ui, recordsTaken) || !checkSourceFile(p, p.deck.sourcePath)) {
             p.deck.loadResult = p.deck.loadResult == DeckLoadResult::Ok ? DeckLoadResult::NotOpened : p.deck.loadResult;
             releaseDeck(p);
             p.shell.deckKind = DeckKind::Source;
             return false;
         }
+        // The packaged records came with their settings: kept, not started afresh.
+        if (recordsTaken) p.resetRecordsOnOpen = request.resetRecordsOnOpen = false;
     }
 
     p.shell.deckLoading = true;

@@ -50,24 +50,23 @@ void printUsage(std::FILE* to) {
                  "  undo DECK    restore the deck's newest backup (the editor makes one before it\n"
                  "               first changes a deck) after asking (for scripts: --yes);\n"
                  "               pictures and sounds are not part of a backup\n"
-                 "  pack DECK.KDS OUT.KDZ [--password PW] [--records]
-               build a packaged deck: the deck source file, its pair files,
-               its introduction and the pictures and sounds its pairs name,
-               in a ZIP archive encrypted with PW (default: the program's
-               package password, so that it opens without asking); with
-               --records its data file goes in as the packaged study records.
-               Info-ZIP's unzip -P PW reads it
-  open DECK.KDZ --to FOLDER [--password PW]
-               unpack a packaged deck into FOLDER for inspection (no file
-               there is replaced)
-  set DECK N [SET OPTIONS]\n"
+                 "  pack DECK.KDS OUT.KDZ [--password PW] [--records]\n"
+                 "               build a packaged deck: the deck source file, its pair files,\n"
+                 "               its introduction and the pictures and sounds its pairs name,\n"
+                 "               in a ZIP archive encrypted with PW (default: the program's\n"
+                 "               package password, so that it opens without asking); with\n"
+                 "               --records its data file goes in as the packaged study records.\n"
+                 "               Info-ZIP's unzip -P PW reads it\n"
+                 "  open DECK.KDZ --to FOLDER [--password PW]\n"
+                 "               unpack a packaged deck into FOLDER for inspection (no file\n"
+                 "               there is replaced)\n"
+                 "  set DECK N [SET OPTIONS]\n"
                  "               store pair N as the editor's Save does, with what the editor\n"
                  "               shows of it and the boxes given below replaced; N = the pair\n"
                  "               count + 1 stores a new pair after the last\n"
                  "  insert DECK AFTER\n"
                  "               the editor's Insert on pair AFTER: a placeholder pair after it\n"
-                 "               (after the last pair the editor stores nothing until the new\n"
-                 "               pair is saved: use set or add there)\n"
+                 "               (after the last pair: the placeholder of add)\n"
                  "  add DECK     the editor's Add At End: a placeholder pair after the last\n"
                  "  delete DECK N\n"
                  "               the editor's Delete of pair N; asks first when the deck's\n"
@@ -113,10 +112,10 @@ void printUsage(std::FILE* to) {
                  "  --up          search toward pair 1\n"
                  "\n"
                  "Options:\n"
-                 "  --yes        answer Yes to the questions the program asks (default: No)
-  --password PW (dump, check, touch, study, find, copy, pack, open) the
-               password of a packaged deck (.KDZ): answers the program's
-               password dialog when the package password does not open it\n"
+                 "  --yes        answer Yes to the questions the program asks (default: No)\n"
+                 "  --password PW (dump, check, touch, study, find, copy, pack, open) the\n"
+                 "               password of a packaged deck (.KDZ): answers the program's\n"
+                 "               password dialog when the package password does not open it\n"
                  "  --student ID (touch, study, set, insert, add, delete) multi-user mode, with\n"
                  "               this student ID\n"
                  "  --           end of the options (for a TEXT that starts with -)\n"
@@ -427,8 +426,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if ((opt.records && opt.command != "pack") || (opt.to && opt.command != "open") ||
-        (opt.password && (opt.command == "undo" || isEditCommand(opt.command) && opt.command != "find" &&
-                                                       opt.command != "copy"))) {
+        (opt.password && (opt.command == "undo" ||
+                          (isEditCommand(opt.command) && opt.command != "find" && opt.command != "copy")))) {
         std::fprintf(stderr, "kardomat-deck: an option that %s does not take\n", opt.command.c_str());
         return 2;
     }

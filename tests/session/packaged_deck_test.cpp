@@ -47,7 +47,14 @@ bool Fixture::isEmptyFolder(const std::string& folder) {
     return std::filesystem::is_empty(folder, error);
 }
 
-const UiCall kPasswordDialog{UiCall::Kind::Password, "File Password", "Please Enter The Password For This File"};
+UiCall passwordDialog() {
+    UiCall call;
+    call.kind = UiCall::Kind::Password;
+    call.caption = "File Password";
+    call.text = "Please Enter The Password For This File";
+    return call;
+}
+const UiCall kPasswordDialog = passwordDialog();
 
 }  // namespace
 
@@ -147,7 +154,7 @@ TEST(PackagedDeck, TakesItsPackagedRecordsOnlyWhenTheDeckHasNone) {
     {
         Fixture f;
         f.dir.write("Spanish.KDD", "[Kardomat]\r\nNoPriority=  1\r\nLastDayUsed=20261212\r\n"
-                                   "Q&A1=2026120103200120104111093000202611011010187654321000000000\r\n");
+                                   "Q&A1=2026120103200120104111093000202611011010108765432100000000\r\n");
         const std::string path =
             f.pack("Spanish.KDZ", {{"Spanish.KDS", kDeck}, {"Spanish.KDG", packaged}}, "%tkB39Q&");
         ASSERT_TRUE(f.openPackaged(path));
