@@ -121,6 +121,15 @@ int runPackCommand(const std::string& deckPath, const std::string& outPath, cons
     std::string question;
     std::set<std::string> missing;
     for (std::string_view line; ok && reader.next(line);) {
+        // The sound played with the introduction.
+        if (startsWithNoCase(trimBlanks(line), "IntroAudio=")) {
+            const std::string name(trimBlanks(trimBlanks(line).substr(11)));
+            if (const std::optional<std::string> file = namedFile(name, folder))
+                ok = packer.add(fileNameOf(*file), *file);
+            else if (!name.empty())
+                missing.insert(name);
+            continue;
+        }
         if (classifySourceLine(line) != SourceLineClass::Pair) continue;
         if (isQuestionLine(line)) {
             question.assign(line);

@@ -9,7 +9,7 @@
 class UserInterface;
 
 /// pack DECK.KDS OUT.KDZ: the deck source file, its pair files, its
-/// introduction and the files its pairs name (pictures and sounds of "<BMP>"
+/// introduction with its sound (IntroAudio) and the files its pairs name (pictures and sounds of "<BMP>"
 /// and "<WAV>", hints and comments that name a file), with `records` its data
 /// file as the packaged records (.KDG), in an archive encrypted with
 /// `password`. Every entry takes the archive's base name where the deck's
