@@ -75,7 +75,7 @@ struct ZipExtraction {
 /// Writes every regular file entry into `folder` (which must exist) under its
 /// name, making the folders of the name below `folder` (mode 0700). The whole
 /// archive is refused, with nothing written, when any entry's name is
-/// absolute, has a drive letter or a ".." part (between "/" or "\\" alike), or
+/// absolute, has a drive letter or a ".." part (between "/" or "\" alike), or
 /// is empty (UnsafeName), or when the sizes its files declare add up to more
 /// than `maxTotal` (TooLarge). Links and folder entries are skipped (a device
 /// or FIFO entry reads as a regular file and is written as one, mode 0600). A
