@@ -98,5 +98,6 @@ struct ZipInput {
 /// to encrypt). The entries are regular files, mode 0644, dated now; a name
 /// outside ASCII is stored as UTF-8 and marked so. The archive is made in
 /// memory, then written as writeFileAtomically does. False when it could not
-/// be written (the old file, if any, is kept).
+/// be written (the old file, if any, is kept). An archive of no files is
+/// written, but libarchive, and so listZipEntries, does not open it.
 bool writeZip(const std::string& path, const std::vector<ZipInput>& files, const std::string& password);
