@@ -157,9 +157,9 @@ ZipResult readData(archive* a, const ZipEntry& entry, Sink&& sink) {
 
 // The parts of an entry's name below the folder, "." and empty parts left
 // out; nothing when the name is unsafe: empty, absolute ("/x", "\x"), with a
-// drive letter ("C:x") or with a ".." part, between "/" or "\" alike. A "\"
-// that is no ".." part's edge stays in the file name (only "/" separates
-// folders in a ZIP archive).
+// drive letter ("C:x") or with a ".." part, between "/" or "\" alike
+// (libarchive reads a "\" as "/" already; the check does not rely on that).
+// Only "/" separates the parts.
 std::optional<std::vector<std::string>> safeParts(std::string_view name) {
     if (name.empty() || name[0] == '/' || name[0] == '\\') return std::nullopt;
     const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
