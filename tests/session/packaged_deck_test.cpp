@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include <sys/stat.h>
@@ -20,8 +21,15 @@ namespace {
 
 const std::string kDeck = DeckText().head().pairs(4, "q#", "a#").str();
 
+// Records the introduction the opening shows.
+struct IntroductionView : NullShellView {
+    std::string shown;
+    void showIntroduction(const std::string& path) override { shown = path; }
+};
+
 struct Fixture : TestProgram {
-    Fixture() : TestProgram({.shuffleSeed = 1}) {}
+    IntroductionView view;
+    Fixture() : TestProgram({.shuffleSeed = 1}) { program.view = &view; }
 
     // Writes the archive `name` of `files` with `password`; returns its path.
     std::string pack(const std::string& name, const std::vector<ZipInput>& files, const std::string& password) {
@@ -39,6 +47,7 @@ struct Fixture : TestProgram {
         return opened;
     }
     std::string tempRoot() const { return dir.file("sys/TEMP/KM"); }
+    std::string fileName(const std::string& path) const { return path.substr(dir.path().size() + 1); }
     static bool isEmptyFolder(const std::string& folder);
 };
 
@@ -64,6 +73,7 @@ TEST(PackagedDeck, OpensWithThePackagePasswordFromAPrivateFolder) {
     ASSERT_TRUE(f.openPackaged(path));
     Deck& deck = f.program.deck;
     EXPECT_EQ(deck.pairCount, 4);
+    EXPECT_EQ(f.view.shown, deck.unpackFolder + "Spanish.INT");
     EXPECT_EQ(f.program.shell.deckKind, DeckKind::Packaged);
     EXPECT_EQ(deck.unpackFolder.rfind(f.tempRoot() + "/deck-", 0), 0u) << deck.unpackFolder;
     struct stat st {};
@@ -132,9 +142,14 @@ TEST(PackagedDeck, FindsItsDeckWhenRenamedAndSaysWhenThereIsNone) {
                                     "The File " + path + " Cannot Be Loaded. It Holds No Kardomat Deck (.KDS) File.",
                                     MessageIcon::Warning)}));
     }
-    {
+    for (const bool truncated : {false, true}) {
         Fixture f;
-        const std::string path = f.dir.write("Broken.KDZ", "PK\x03\x04 this is no archive");
+        std::string bytes = "PK\x03\x04 this is no archive";
+        if (truncated) {
+            const std::string whole = f.dir.read(f.fileName(f.packDeck()));
+            bytes = whole.substr(0, whole.size() - 30);  // cut inside its directory
+        }
+        const std::string path = f.dir.write("Broken.KDZ", bytes);
         EXPECT_FALSE(f.openPackaged(path));
         EXPECT_EQ(f.ui.calls(), std::vector<UiCall>{plainMessage("An Error Occurred Opening " + path)});
         EXPECT_TRUE(Fixture::isEmptyFolder(f.tempRoot()));
@@ -192,4 +207,29 @@ TEST(PackagedDeck, CannotBeEdited) {
     ASSERT_TRUE(f.openPackaged(f.packDeck()));
     EXPECT_EQ(replacePair(f.program, {1, "Q1=x$#$!A1=y"}), StoreResult::Refused);
     EXPECT_EQ(f.ui.calls().at(0).caption, "Packaged Deck");
+}
+
+TEST(PackagedDeck, SaysWhenNoTemporaryFolderCanBeMade) {
+    Fixture f;
+    const std::string path = f.packDeck();
+    f.dir.write("sys/TEMP", "a file where the folder should be");
+    f.dir.write("prog/TEMP", "and here");
+    EXPECT_FALSE(f.openPackaged(path));
+    EXPECT_EQ(f.ui.calls(), std::vector<UiCall>{plainMessage("Cannot Unpack " + path)});
+}
+
+TEST(PackagedDeck, OpensAnArchiveMadeByInfoZip) {
+    if (std::system("command -v zip > /dev/null 2>&1") != 0) GTEST_SKIP() << "no zip";
+    Fixture f;
+    forceFolders(f.dir.file("src"));
+    f.dir.write("src/Capitals.KDS", kDeck);
+    f.dir.write("src/CapitalsQ2.JPG", "picture of 2");
+    const std::string command = "cd '" + f.dir.file("src") + "' && zip -q -P 'another pw' '" +
+                                f.dir.file("Capitals.KDZ") + "' Capitals.KDS CapitalsQ2.JPG";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    f.ui.answerText("another pw");
+    ASSERT_TRUE(f.openPackaged(f.dir.file("Capitals.KDZ")));
+    EXPECT_EQ(f.program.deck.pairCount, 4);
+    ASSERT_TRUE(parseDeckSide(f.program, 'Q', 2, true));
+    EXPECT_EQ(f.dir.read(f.fileName(f.program.deck.currentSide.picturePath)), "picture of 2");
 }

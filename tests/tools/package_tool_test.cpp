@@ -67,6 +67,12 @@ TEST_F(PackageTool, PacksADeckThatInfoZipAndTheProgramRead) {
     EXPECT_NE(dumped.out.find("sol.png\""), std::string::npos);
     EXPECT_EQ(dumped.err, "");
 
+    // Opened and closed as the program does: the records beside the archive.
+    const ToolRun touched = run({"touch", out});
+    ASSERT_EQ(touched.exitCode, 0) << touched.err;
+    EXPECT_NE(dir.read("Tour.KDD").find("Q&A3="), std::string::npos);
+    EXPECT_EQ(output("find '" + dir.file("system") + "' -type f -path '*TEMP*' 2>/dev/null"), "");
+
     const ToolRun opened = run({"open", out, "--to", dir.file("look")});
     ASSERT_EQ(opened.exitCode, 0) << opened.err;
     EXPECT_EQ(dir.read("look/TourQ3.JPG"), "pasted picture of 3");
