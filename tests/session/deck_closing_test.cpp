@@ -3,6 +3,7 @@
 #include "util/folders.h"
 
 #include "support/deck_text.h"
+#include "support/file_size_limit.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>
@@ -256,33 +257,6 @@ TEST(CloseDeck, DeletesTheTemporaryFoldersUnlessSeveralCopiesMayRun) {
         EXPECT_EQ(f.dir.read("outside.txt"), "keep");  // a link is never followed
     }
 }
-
-namespace {
-
-// Lets no file of this process grow past `bytes` while it lives: writes that
-// would fail as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = SIG_DFL;
-};
-
-}  // namespace
 
 TEST(CloseDeck, KeepsTheOldFilesWhenTheyCannotBeWritten) {
     const std::string source = "Q1=q1\r\nA1=" + std::string(1500, 'a') + "\r\nQ2=q2\r\nA2=" +
