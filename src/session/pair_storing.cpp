@@ -134,7 +134,8 @@ StoreResult runCycle(Program& p, const Work& work, PairFileResult* filesResult) 
     finishClose(p);
     p.pendingPair = PendingPair{};
     p.startNewRun = false;
-    p.returnPair = work.pairAfter;
+    // returnPair stays the pair the study windows go back to when the editor
+    // closes; the pair to show now is set once the deck is open again.
     const bool reopened = openDeck(p) && p.shell.deckOpen;
     p.reopenAfterEdit = false;
     if (!reopened) return StoreResult::DeckClosed;

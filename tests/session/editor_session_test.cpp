@@ -241,6 +241,16 @@ TEST(EditorSession, CloseWithCancelStaysAndCloseReturnsToTheStudiedPair) {
     EXPECT_TRUE(f.editor.close());
     EXPECT_EQ(f.program.currentPair, 3);
     EXPECT_EQ(f.source(), kDeck);
+
+    // Also after stores on other pairs.
+    f.openOn(2);
+    f.editor.goTo("4");
+    f.type("stored");
+    ASSERT_TRUE(f.editor.save());
+    f.editor.insert();
+    f.ui.answer(MessageResult::No);
+    EXPECT_TRUE(f.editor.close());
+    EXPECT_EQ(f.program.currentPair, 2);
 }
 
 TEST(EditorSession, UndoDropsUnsavedEditsFirstThenUndoesTheStores) {
