@@ -156,7 +156,8 @@ int runPackCommand(const std::string& deckPath, const std::string& outPath, cons
         std::fprintf(err, "kardomat-deck: %s could not be written\n", outPath.c_str());
         return 1;
     }
-    std::fprintf(out, "%s: %zu files packed\n", outPath.c_str(), packer.files().size());
+    const std::size_t count = packer.files().size();
+    std::fprintf(out, "%s: %zu %s packed\n", outPath.c_str(), count, count == 1 ? "file" : "files");
     return 0;
 }
 
@@ -173,8 +174,8 @@ int runOpenCommand(const std::string& archivePath, const std::string& folder, co
     const ZipExtraction unpacked = extractZip(archivePath, password, folder);
     switch (unpacked.result) {
         case ZipResult::Ok:
-            std::fprintf(out, "%s: %zu files unpacked into %s\n", archivePath.c_str(), unpacked.written.size(),
-                         folder.c_str());
+            std::fprintf(out, "%s: %zu %s unpacked into %s\n", archivePath.c_str(), unpacked.written.size(),
+                         unpacked.written.size() == 1 ? "file" : "files", folder.c_str());
             return 0;
         case ZipResult::WrongPassword:
             ui.messageBox("Cannot Load File",
