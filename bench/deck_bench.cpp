@@ -11,6 +11,7 @@
 #include "util/folders.h"
 
 #include "read_lines.h"
+#include "bench_deck.h"
 #include "support/deck_text.h"
 
 #include <benchmark/benchmark.h>
@@ -22,27 +23,11 @@
 namespace {
 
 
-class StillClock : public Clock {
-public:
-    int today() const override { return 20261213; }
-    int now() const override { return 120000; }
-};
-
 // A deck of 5000 pairs as teachers write them: categories, hints, choices.
 std::string deckText() {
     DeckText text;
     text.head();
-    for (int n = 1; n <= 5000; ++n) {
-        const std::string k = std::to_string(n);
-        if (n % 3 == 0)
-            text.pair("<NAM>Capitals%<MC1>Paris<MC2>Rome<MC3>Madrid<MC4>Lisbon%Which city is the capital of "
-                      "country " + k + "?",
-                      "<FIB>2%Rome has been the capital since 1871.^It lies on the Tiber.");
-        else
-            text.pair("<NAM>Vocabulary%<HC1>Think of the kitchen%<HC2>It starts with an m%What is the word for "
-                      "item " + k + "?",
-                      "<HC1>Also used for 100%% of the time%The word number " + k + " is written with <<care>>.");
-    }
+    for (int n = 1; n <= 5000; ++n) addTeacherPair(text, n);
     return text;
 }
 

@@ -17,6 +17,7 @@
 #include "util/atomic_file.h"
 #include "util/folders.h"
 
+#include "bench_deck.h"
 #include "support/deck_text.h"
 
 #include <benchmark/benchmark.h>
@@ -30,28 +31,12 @@ namespace {
 
 constexpr int kPairs = 5000;
 
-class StillClock : public Clock {
-public:
-    int today() const override { return 20261213; }
-    int now() const override { return 120000; }
-};
-
 // Pairs as teachers write them (categories, hints, choices); the word the
 // search finds stands in the last pair only.
 std::string deckText() {
     DeckText text;
     text.head();
-    for (int n = 1; n < kPairs; ++n) {
-        const std::string k = std::to_string(n);
-        if (n % 3 == 0)
-            text.pair("<NAM>Capitals%<MC1>Paris<MC2>Rome<MC3>Madrid<MC4>Lisbon%Which city is the capital of "
-                      "country " + k + "?",
-                      "<FIB>2%Rome has been the capital since 1871.^It lies on the Tiber.");
-        else
-            text.pair("<NAM>Vocabulary%<HC1>Think of the kitchen%<HC2>It starts with an m%What is the word for "
-                      "item " + k + "?",
-                      "<HC1>Also used for 100%% of the time%The word number " + k + " is written with <<care>>.");
-    }
+    for (int n = 1; n < kPairs; ++n) addTeacherPair(text, n);
     text.pair("<NAM>Animals%Which animal has black and white stripes?", "The Zebra, of course.");
     return text;
 }

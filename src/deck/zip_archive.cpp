@@ -187,18 +187,6 @@ std::string joined(const std::vector<std::string>& parts, std::size_t count) {
     return path;
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(std::size_t(n));
-    }
-    return true;
-}
-
 // The files and folders an extraction made below its folder, removed again
 // unless kept: a failed extraction leaves the folder as it was.
 class Extraction {
@@ -365,7 +353,9 @@ ZipExtraction extractZip(const std::string& path, const std::string& password, c
 
         const int fd = made.create(*safeParts(entry.name));
         if (fd < 0) return failed(ZipResult::NotWritten, entry.name);
-        ZipResult result = readData(a.get(), entry, [fd](std::string_view piece) { return writeAll(fd, piece); });
+        const std::string target = folder + "/" + entry.name;
+        ZipResult result =
+            readData(a.get(), entry, [fd, &target](std::string_view piece) { return writeAll(fd, piece, target); });
         if (::close(fd) != 0 && result == ZipResult::Ok) result = ZipResult::NotWritten;
         if (result != ZipResult::Ok) return failed(result, entry.name);
     }

@@ -31,6 +31,8 @@ bool injectedFault(FileOperation operation, const std::string& path) {
     return true;
 }
 
+}  // namespace
+
 bool writeAll(int fd, std::string_view bytes, const std::string& path) {
     while (!bytes.empty()) {
         if (injectedFault(FileOperation::Write, path)) return false;
@@ -43,6 +45,8 @@ bool writeAll(int fd, std::string_view bytes, const std::string& path) {
     }
     return true;
 }
+
+namespace {
 
 bool syncFile(int fd, const std::string& path) {
     if (injectedFault(FileOperation::Sync, path)) return false;

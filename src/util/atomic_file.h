@@ -59,6 +59,11 @@ std::string fileReadErrorMessage(const std::string& path, FileReadError error);
 /// written, or when any write fails.
 bool writeFileAtomically(const std::string& path, std::string_view bytes);
 
+/// Writes all of `bytes` to the open file `fd`, going on after interruptions.
+/// `path` names the file for the test hook (setFileFaultHook). False when a
+/// write fails.
+bool writeAll(int fd, std::string_view bytes, const std::string& path);
+
 /// Appends `bytes` to the file (created when missing). False when it fails.
 bool appendToFile(const std::string& path, std::string_view bytes);
 
