@@ -20,6 +20,11 @@ void Deck::release() {
     }
 }
 
+std::string_view storedPairText(const Deck& deck, const PendingPair* pending, int n) {
+    if (pending && pending->number == n && n >= 1) return pending->text;
+    return deck.pairStore ? deck.pairStore->pairView(n - 1) : std::string_view();
+}
+
 PairAccess pairAccess(Deck& deck, UserInterface& ui) {
     PairAccess pairs;
     pairs.pairCount = deck.pairCount;

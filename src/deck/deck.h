@@ -70,6 +70,12 @@ struct Deck {
     void release();
 };
 
+/// The stored text of pair `n` (from 1) as every reader sees it: `pending`'s
+/// text when it is given and replaces pair `n`, else the pair store's text.
+/// Empty for a pair outside the store. A view: valid until the store or the
+/// pending pair changes.
+std::string_view storedPairText(const Deck& deck, const PendingPair* pending, int n);
+
 /// What the settings checks need to know about the deck's pairs.
 PairAccess pairAccess(Deck& deck, UserInterface& ui);
 

@@ -23,12 +23,6 @@ const std::string* CategoryList::find(std::string_view name) const {
     return nullptr;
 }
 
-bool CategoryList::add(std::string name) {
-    if (full() || find(name)) return false;
-    names_.push_back(std::move(name));
-    return true;
-}
-
 std::vector<std::string> CategoryList::sorted() const {
     std::vector<std::string> out = names_;
     std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {

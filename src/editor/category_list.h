@@ -20,13 +20,8 @@ public:
     /// The listed form of `name` (compared without regard to A-Z case), or
     /// nothing.
     const std::string* find(std::string_view name) const;
-    /// Adds a name that is not listed yet. False, with nothing added, when the
-    /// list is full.
-    bool add(std::string name);
     bool full() const { return int(names_.size()) >= kMaxCategories; }
 
-    /// The names in the order they were met.
-    const std::vector<std::string>& names() const { return names_; }
     /// The names sorted as the category box shows them.
     std::vector<std::string> sorted() const;
 

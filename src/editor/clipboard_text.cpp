@@ -1,6 +1,5 @@
 #include "editor/clipboard_text.h"
 
-#include "editor/pair_search.h"
 #include "state/program.h"
 #include "study/answer_choices.h"
 
@@ -82,6 +81,6 @@ std::optional<std::string> clipboardText(std::string_view pairText, int n, Clipb
 
 std::optional<std::string> deckClipboardText(const Program& program, int n, ClipboardPart part) {
     if (!program.deck.pairStore) return std::nullopt;
-    const std::string_view text = storedPairText(program.deck, heldPendingPair(program), n);
+    const std::string_view text = storedPairText(program, n);
     return clipboardText(text, n, part, sideParseOptions(program), program.ui);
 }

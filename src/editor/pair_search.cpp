@@ -120,15 +120,6 @@ std::optional<std::string> searchTextForDeck(std::string_view typed, bool deckUt
     return utf8ToWindows1252(typed);
 }
 
-std::string_view storedPairText(const Deck& deck, const PendingPair* pending, int n) {
-    if (pending && pending->number == n && n >= 1) return pending->text;
-    return deck.pairStore ? deck.pairStore->pairView(n - 1) : std::string_view();
-}
-
-const PendingPair* heldPendingPair(const Program& program) {
-    return program.shell.editorHoldsDeck ? &program.pendingPair : nullptr;
-}
-
 int findPairInRange(const Deck& deck, const PendingPair* pending, std::string_view typed, SearchOptions options,
                      int from, int to, SearchDirection direction) {
     const std::optional<std::string> text = searchTextForDeck(typed, deck.utf8);

@@ -63,16 +63,6 @@ std::optional<std::size_t> pairMatches(std::string_view pairText, std::string_vi
 /// nothing there.
 std::optional<std::string> searchTextForDeck(std::string_view typed, bool deckUtf8);
 
-/// The stored text of pair `n` (from 1) as every reader sees it: `pending`'s
-/// text when it is given and replaces pair `n`, else the pair store's text.
-/// Empty for a pair outside the store. A view: valid until the store or the
-/// pending pair changes.
-std::string_view storedPairText(const Deck& deck, const PendingPair* pending, int n);
-
-/// The program's pending pair while the editor holds the deck (its text then
-/// stands for its pair), else null: the `pending` argument of the functions here.
-const PendingPair* heldPendingPair(const Program& program);
-
 enum class SearchDirection { Forward, Backward };
 
 /// The first pair among `from`..`to` (held to 1..pairCount), scanned upward

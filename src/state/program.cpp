@@ -23,11 +23,12 @@ SideParseOptions sideParseOptions(const Program& p) {
     return o;
 }
 
+const PendingPair* heldPendingPair(const Program& p) { return p.shell.editorHoldsDeck ? &p.pendingPair : nullptr; }
+
+std::string_view storedPairText(const Program& p, int n) { return storedPairText(p.deck, heldPendingPair(p), n); }
+
 bool parseDeckSide(Program& p, char side, int n, bool quiet) {
     if (!p.deck.pairStore) return false;
-    const int pair = n < 1 ? 1 : n;
-    // While the editor holds the deck, its pending pair stands for the stored one.
-    const bool pending = p.shell.editorHoldsDeck && p.pendingPair.number == pair;
-    const std::string_view text = pending ? std::string_view(p.pendingPair.text) : p.deck.pairStore->pairView(pair - 1);
+    const std::string_view text = storedPairText(p, n < 1 ? 1 : n);
     return parseSide(p.deck.currentSide, side, n, quiet, text, sideParseOptions(p), p.ui);
 }

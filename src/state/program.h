@@ -92,6 +92,14 @@ struct Program {
 /// What the settings checks need to know about the open deck's pairs.
 PairAccess pairAccess(Program& program);
 
+/// The program's pending pair while the editor holds the deck (its text then
+/// stands for its pair), else null: the `pending` of storedPairText.
+const PendingPair* heldPendingPair(const Program& program);
+
+/// The stored text of pair `n` of the open deck as every reader sees it
+/// (storedPairText with the held pending pair).
+std::string_view storedPairText(const Program& program, int n);
+
 /// What the deck settings read and write of the open deck need.
 /// `recordsFile` is the per-student records file when it is not `dataFile`.
 SettingsContext settingsContext(Program& program, ProfileFile& dataFile, const ProfileFile* recordsFile);

@@ -18,11 +18,6 @@ bool sameText(std::string_view a, std::string_view b, bool checkCase) {
     return checkCase ? a == b : equalsNoCase(a, b);
 }
 
-std::string_view pairTextOf(const Program& program, int n) {
-    if (program.shell.editorHoldsDeck && program.pendingPair.number == n) return program.pendingPair.text;
-    return program.deck.pairStore ? program.deck.pairStore->pairView(n - 1) : std::string_view();
-}
-
 std::vector<std::string_view> splitBlanks(std::string_view answer) {
     std::vector<std::string_view> parts;
     std::size_t from = 0;
@@ -172,7 +167,7 @@ std::optional<AskedQuestion> prepareQuestion(Program& program, const StandardPai
     sides.answer = sides.question;
     SilentUserInterface silent;
     sides.answerParsed =
-        parseSide(sides.answer, 'A', n, quiet, pairTextOf(program, n), sideParseOptions(program), silent);
+        parseSide(sides.answer, 'A', n, quiet, storedPairText(program, n), sideParseOptions(program), silent);
     return askQuestion(n, std::move(sides), checkOptions(program), table, retryOf, program.shuffle);
 }
 

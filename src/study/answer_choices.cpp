@@ -63,11 +63,7 @@ StandardPairTable buildStandardPairTable(int pairCount, const std::function<std:
 StandardPairTable buildStandardPairTable(const Program& program) {
     const Deck& deck = program.deck;
     if (!deck.pairStore) return {};
-    const auto pairText = [&](int n) -> std::string_view {
-        // While the editor holds the deck its pending pair stands for the stored one.
-        if (program.shell.editorHoldsDeck && program.pendingPair.number == n) return program.pendingPair.text;
-        return deck.pairStore->pairView(n - 1);
-    };
+    const auto pairText = [&program](int n) { return storedPairText(program, n); };
     return buildStandardPairTable(deck.pairCount, pairText, sideParseOptions(program));
 }
 
