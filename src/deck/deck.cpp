@@ -1,6 +1,6 @@
 #include "deck/deck.h"
 
-#include "util/folders.h"
+#include "deck/packaged_deck.h"
 #include "util/user_interface.h"
 
 void Deck::release() {
@@ -14,10 +14,7 @@ void Deck::release() {
     capacity = 0;
     lock.release();
     // The unpacked files of a packaged deck belong to this opening only.
-    if (!unpackFolder.empty()) {
-        deleteTree(unpackFolder);
-        unpackFolder.clear();
-    }
+    removeUnpackFolder(*this);
 }
 
 std::string_view storedPairText(const Deck& deck, const PendingPair* pending, int n) {

@@ -77,6 +77,14 @@ bool opensWith(const std::string& archive, const std::string& entry, const std::
 
 }  // namespace
 
+void reportWrongPassword(UserInterface& ui, const std::string& path) {
+    cannotLoad(ui, "The File " + path + " Cannot Be Loaded. The Password Entered Is Not Correct.");
+}
+
+void reportUnsafeEntry(UserInterface& ui, const std::string& path, const std::string& entry) {
+    cannotLoad(ui, "The File " + path + " Cannot Be Loaded. Its Entry " + entry + " Would Be Unpacked Outside Its Folder.");
+}
+
 void removeUnpackFolder(Deck& deck) {
     if (deck.unpackFolder.empty()) return;
     deleteTree(deck.unpackFolder);
@@ -137,7 +145,7 @@ bool unpackDeck(Deck& deck, DeckSettings& settings, const UnpackRequest& request
         const std::optional<std::string> typed = ui.passwordBox("File Password", "Please Enter The Password For This File");
         if (!typed) return fail();  // cancelled: nothing more is said
         if (!opensWith(path, *entry, *typed)) {
-            cannotLoad(ui, "The File " + path + " Cannot Be Loaded. The Password Entered Is Not Correct.");
+            reportWrongPassword(ui, path);
             return fail();
         }
         password = *typed;
@@ -148,8 +156,7 @@ bool unpackDeck(Deck& deck, DeckSettings& settings, const UnpackRequest& request
         case ZipResult::Ok:
             break;
         case ZipResult::UnsafeName:
-            cannotLoad(ui, "The File " + path + " Cannot Be Loaded. Its Entry " + unpacked.entry +
-                               " Would Be Unpacked Outside Its Folder.");
+            reportUnsafeEntry(ui, path, unpacked.entry);
             return fail();
         case ZipResult::TooLarge:
             ui.showMessage("There Is Not Enough Room On The C Drive To Open " + path);

@@ -43,5 +43,12 @@ struct UnpackRequest {
 bool unpackDeck(Deck& deck, DeckSettings& settings, const UnpackRequest& request, UserInterface& ui,
                 bool& recordsTaken);
 
+/// "Cannot Load File": "The File <path> Cannot Be Loaded. The Password Entered
+/// Is Not Correct."
+void reportWrongPassword(UserInterface& ui, const std::string& path);
+/// "Cannot Load File": "The File <path> Cannot Be Loaded. Its Entry <entry>
+/// Would Be Unpacked Outside Its Folder."
+void reportUnsafeEntry(UserInterface& ui, const std::string& path, const std::string& entry);
+
 /// Removes the deck's private unpack folder with everything in it, if any.
 void removeUnpackFolder(Deck& deck);

@@ -10,10 +10,6 @@
 
 namespace {
 
-const char* const kSizeLimitText =
-    "For Performance Considerations, Kardomat Limits The Deck Size To 5000 Question/Answer Pairs.  This Deck Has "
-    "Reached That Limit And No More Pairs Can Be Added. ";
-
 std::string rightAligned(std::size_t value, std::size_t width) {
     std::string s = std::to_string(value);
     if (s.size() < width) s.insert(0, width - s.size(), ' ');
@@ -65,6 +61,13 @@ void reportSectionTooLarge(UserInterface& ui, bool answer, std::size_t length) {
 
 }  // namespace
 
+void reportDeckFull(UserInterface& ui) {
+    ui.messageBox("File Size Limit",
+                  "For Performance Considerations, Kardomat Limits The Deck Size To 5000 Question/Answer Pairs.  This "
+                  "Deck Has Reached That Limit And No More Pairs Can Be Added. ",
+                  MessageIcon::Warning, MessageButtons::Ok);
+}
+
 std::string escapeMemoText(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 16);
@@ -104,7 +107,7 @@ std::string choiceCode(const EditorPair& pair) {
 std::optional<ComposedPair> composePair(const EditorPair& input, const ComposeRequest& request,
                                         const CategoryList& categories, UserInterface& ui) {
     if (request.pairNumber > kMaxDeckPairs) {
-        ui.messageBox("File Size Limit", kSizeLimitText, MessageIcon::Warning, MessageButtons::Ok);
+        reportDeckFull(ui);
         return std::nullopt;
     }
     ComposedPair out;

@@ -66,6 +66,9 @@ struct ComposedPair {
 std::optional<ComposedPair> composePair(const EditorPair& pair, const ComposeRequest& request,
                                         const CategoryList& categories, UserInterface& ui);
 
+/// Says that the deck holds the most pairs it may ("File Size Limit").
+void reportDeckFull(UserInterface& ui);
+
 /// A memo's text escaped for the pair line: "^" -> "^^", "<" -> "<<", "%" ->
 /// "%%", then each line break (CR LF, LF or a lone CR) -> "^", with a space
 /// after it when another line break follows at once ("a\n\nb" -> "a^ ^b").

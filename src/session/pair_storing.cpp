@@ -2,6 +2,7 @@
 
 #include "deck/deck_writer.h"
 #include "deck/study_record.h"
+#include "editor/pair_composer.h"
 #include "session/deck_closing.h"
 #include "session/deck_opening.h"
 #include "state/program.h"
@@ -13,10 +14,6 @@
 #include <functional>
 
 namespace {
-
-const char* const kSizeLimitText =
-    "For Performance Considerations, Kardomat Limits The Deck Size To 5000 Question/Answer Pairs.  This Deck Has "
-    "Reached That Limit And No More Pairs Can Be Added. ";
 
 // The deck source file's bytes, to keep for an undo; nothing when unreadable.
 std::shared_ptr<const std::string> sourceBytes(const Program& p) {
@@ -207,7 +204,7 @@ StoreResult replacePair(Program& p, const PairReplacement& r, StoredChange* chan
     const int count = p.deck.pairCount;
     if (r.pair < 1 || r.pair > count + 1) return StoreResult::Refused;
     if (r.pair > kMaxPairs) {
-        p.ui.messageBox("File Size Limit", kSizeLimitText, MessageIcon::Warning, MessageButtons::Ok);
+        reportDeckFull(p.ui);
         return StoreResult::Refused;
     }
     const PendingPair candidate{r.pair, r.text};
@@ -240,7 +237,7 @@ StoreResult insertPairAfter(Program& p, int after, StoredChange* change) {
     const int count = p.deck.pairCount;
     if (after < 0 || after > count) return StoreResult::Refused;
     if (count >= kMaxPairs) {
-        p.ui.messageBox("File Size Limit", kSizeLimitText, MessageIcon::Warning, MessageButtons::Ok);
+        reportDeckFull(p.ui);
         return StoreResult::Refused;
     }
     if (reportDamagedPairs(p, pairsLostByRewrite(p.deck, nullptr))) return StoreResult::Refused;

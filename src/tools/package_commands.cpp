@@ -1,6 +1,7 @@
 #include "tools/package_commands.h"
 
 #include "deck/deck_paths.h"
+#include "deck/packaged_deck.h"
 #include "deck/pair_text.h"
 #include "deck/source_lines.h"
 #include "deck/zip_archive.h"
@@ -178,15 +179,10 @@ int runOpenCommand(const std::string& archivePath, const std::string& folder, co
                          unpacked.written.size() == 1 ? "file" : "files", folder.c_str());
             return 0;
         case ZipResult::WrongPassword:
-            ui.messageBox("Cannot Load File",
-                          "The File " + archivePath + " Cannot Be Loaded. The Password Entered Is Not Correct.",
-                          MessageIcon::Warning, MessageButtons::Ok);
+            reportWrongPassword(ui, archivePath);
             return 1;
         case ZipResult::UnsafeName:
-            ui.messageBox("Cannot Load File",
-                          "The File " + archivePath + " Cannot Be Loaded. Its Entry " + unpacked.entry +
-                              " Would Be Unpacked Outside Its Folder.",
-                          MessageIcon::Warning, MessageButtons::Ok);
+            reportUnsafeEntry(ui, archivePath, unpacked.entry);
             return 1;
         case ZipResult::NotWritten:
             std::fprintf(err, "kardomat-deck: %s could not be written in %s (is it there already?)\n",
