@@ -24,6 +24,7 @@ const Topic kTopics[] = {
     {3, "options.html"},    // options: Pair Order/Size page
     {6, "studying.html"},   // Help menu: Tutorial
     {7, "decks.html"},      // file statistics
+    {8, "editor.html"},     // the pair editor
     {9, "options.html"},    // the options dialog
     {12, "modes.html"},     // priority list dialog
     {13, "modes.html"},     // range dialog

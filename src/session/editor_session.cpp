@@ -363,6 +363,31 @@ bool EditorSession::close() {
     return true;
 }
 
+void EditorSession::showAgain() {
+    if (visible_ || !p_.shell.deckOpen) return;
+    adding_ = false;
+    show();
+}
+
+void EditorSession::closeForDeck(bool ask) {
+    if (!visible_) return;
+    if (dirty_ && ask) {
+        const bool keep = p_.app.AutoSavePair == 1 ||
+                           p_.ui.messageBox("Save Current Changes?", "Save Changes To Current Pair?",
+                                            MessageIcon::Information, MessageButtons::YesNo) == MessageResult::Yes;
+        // A failed store has told the user why; the deck closes as it is.
+        if (keep) store();
+    }
+    if (dirty_ || !ask) dropNewPairFiles();
+    if (visible_) {
+        hide();
+        view_.hideEditor();
+    }
+    adding_ = false;
+    dirty_ = false;
+    endSession();
+}
+
 void EditorSession::deckGone() {
     if (visible_) {
         hide();

@@ -93,6 +93,13 @@ public:
     bool runPair();
     /// Close: the save question with Cancel; true when the editor hid.
     bool close();
+    /// The preview of Run Pair has ended: the editor shows the current pair again.
+    void showAgain();
+    /// The deck closes under the editor (another deck opens, the program
+    /// ends): the edits are stored or dropped as the save question without
+    /// Cancel says (`ask` false drops them: the user has answered already),
+    /// and the editor hides.
+    void closeForDeck(bool ask);
     /// Revert Pair: the shown pair as stored, dropping the edits.
     void revert();
     /// Undo and Redo of this session's stores. Undo with edits not stored yet

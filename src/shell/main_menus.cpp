@@ -45,9 +45,10 @@ constexpr SpeedButtonInfo kSpeedButtons[] = {
     {"openDeckButton", "Open", "Open existing Kardomat file...", "openDeckAction", {}, MenuRule::Always},
     {"newDeckButton", "New", "Create new Kardomat source (.KDS) file...", "newDeckAction", {}, MenuRule::Always},
     {"saveAsButton", "Save As", "Save the open deck under a new name...", "saveAsAction", {}, MenuRule::SourceDeck},
-    {"editPairButton", "Edit", "Edit current Kardomat file...", "editPairAction", {}, MenuRule::Later},
-    {"insertPairButton", "Insert", "Insert pair after this pair...", "insertPairAction", {}, MenuRule::Later},
-    {"addPairAtEndButton", "Add At End", "Insert pair at end of deck...", "addPairAtEndAction", {}, MenuRule::Later},
+    {"editPairButton", "Edit", "Edit current Kardomat file...", "editPairAction", {}, MenuRule::NotWhileEditing},
+    {"insertPairButton", "Insert", "Insert pair after this pair...", "insertPairAction", {}, MenuRule::Studying},
+    {"addPairAtEndButton", "Add At End", "Insert pair at end of deck...", "addPairAtEndAction", {},
+     MenuRule::Studying},
     {"introductionButton", "Introduction", "Redisplay Introduction...", nullptr, {MenuCommand::ReplayIntroduction},
      MenuRule::Introduction},
 };
@@ -64,6 +65,11 @@ MenuItem separator(MenuPlace place, const char* name = "", MenuRule rule = MenuR
 MenuItem checkable(MenuItem entry) {
     entry.checkable = true;
     return entry;
+}
+
+// The menus the editor turns off while it shows.
+bool offWhileEditing(MenuPlace place) {
+    return place == MenuPlace::File || place == MenuPlace::Options || place == MenuPlace::Demos;
 }
 
 QKeySequence ctrl(Qt::Key key) { return QKeySequence(Qt::CTRL | key); }
@@ -86,7 +92,7 @@ const std::vector<MenuItem>& mainMenuItems() {
         std::vector<MenuItem> list = {
             item(P::File, "newDeckAction", "&New...", {C::NewDeck}),
             item(P::File, "openDeckAction", "&Open...", {C::OpenDeck}, R::Always, ctrl(Qt::Key_O)),
-            item(P::File, "openInEditorAction", "Open In &Editor...", {}, R::Later),
+            item(P::File, "openInEditorAction", "Open In &Editor...", {C::OpenInEditor}),
             item(P::File, "saveAsAction", "Save &As...", {C::SaveDeckAs}, R::SourceDeck),
             item(P::File, "statisticsAction", "&File Statistics", {}, R::Later),
             item(P::File, "exitDeckAction", "Exit This &Q&&A File", {C::ExitDeck}, R::Studying, ctrl(Qt::Key_Q)),
@@ -102,18 +108,30 @@ const std::vector<MenuItem>& mainMenuItems() {
             separator(P::File, "recentFilesBottomSeparator", R::WithRecentFiles),
             item(P::File, "exitProgramAction", "E&xit", {C::ExitProgram}),
 
-            item(P::Edit, "copyQuestionAction", "Copy &Question To Clipboard", {}, R::Later),
-            item(P::Edit, "copyAnswerAction", "Copy &Answer To Clipboard", {}, R::Later),
-            item(P::Edit, "copyBothAction", "Copy &Both Question && Answer To Clipboard", {}, R::Later),
-            item(P::Edit, "editDeckAction", "&Open Current Q&&A File In Kardomat Editor...", {}, R::Later,
+            item(P::Edit, "copyQuestionAction", "Copy &Question To Clipboard", {C::CopyQuestion}, R::NotWhileEditing),
+            item(P::Edit, "copyAnswerAction", "Copy &Answer To Clipboard", {C::CopyAnswer}, R::NotWhileEditing),
+            item(P::Edit, "copyBothAction", "Copy &Both Question && Answer To Clipboard", {C::CopyBoth},
+                 R::NotWhileEditing),
+            item(P::Edit, "editDeckAction", "&Open Current Q&&A File In Kardomat Editor...", {C::EditDeck},
+                 R::NotWhileEditing,
                  ctrl(Qt::Key_E)),
-            item(P::Edit, "editDeckAsTextAction", "Open Current Q&&A File In &NotePad...", {}, R::Later,
+            item(P::Edit, "editDeckAsTextAction", "Open Current Q&&A File In &NotePad...", {C::EditDeckAsText},
+                 R::NotWhileEditing,
                  ctrl(Qt::Key_T)),
-            item(P::Edit, "editPairAction", "&Edit Current Q&&A Pair...", {}, R::Later, ctrl(Qt::Key_A)),
-            item(P::Edit, "deletePairAction", "&Delete Current Q&&A Pair", {}, R::Later),
-            item(P::Edit, "insertPairAction", "&Insert New Q&&A Pair...", {}, R::Later, ctrl(Qt::Key_I)),
-            item(P::Edit, "addPairAtEndAction", "Add New Q&&A &Pair At End Of Deck...", {}, R::Later, ctrl(Qt::Key_L)),
+            item(P::Edit, "editPairAction", "&Edit Current Q&&A Pair...", {C::EditPair}, R::NotWhileEditing,
+                 ctrl(Qt::Key_A)),
+            item(P::Edit, "deletePairAction", "&Delete Current Q&&A Pair", {C::DeletePair}, R::NotWhileEditing),
+            item(P::Edit, "insertPairAction", "&Insert New Q&&A Pair...", {C::InsertPair}, R::Studying, ctrl(Qt::Key_I)),
+            item(P::Edit, "addPairAtEndAction", "Add New Q&&A &Pair At End Of Deck...", {C::AddPairAtEnd}, R::Studying,
+                 ctrl(Qt::Key_L)),
             item(P::Edit, "goToPairAction", "&GoTo Pair...", {C::GoToPair}, R::Studying, ctrl(Qt::Key_G)),
+            // The editor's stores, newest first.
+            separator(P::Edit, "editorChangesSeparator"),
+            item(P::Edit, "undoPairChangeAction", "&Undo Pair Change", {C::UndoPairChange}, R::EditorUndo,
+                 ctrl(Qt::Key_Z)),
+            item(P::Edit, "redoPairChangeAction", "Re&do Pair Change", {C::RedoPairChange}, R::EditorRedo,
+                 ctrlShift(Qt::Key_Z)),
+            item(P::Edit, "revertPairAction", "Re&vert Pair", {C::RevertPair}, R::Editing),
             // Reading aloud; the shortcuts act from the study windows too.
             separator(P::Edit, "readAloudSeparator"),
             item(P::Edit, "readQuestionAction", "&Read Question Aloud", {C::ReadQuestionAloud}, R::ReadQuestion,
@@ -124,17 +142,23 @@ const std::vector<MenuItem>& mainMenuItems() {
                            {C::ReadQuestionsOnShow}, R::Speech)),
 
             // Hidden commands: in no menu, only their shortcuts act.
-            item(P::Hidden, "toggleBrowseAction", "&Toggle Browse Mode", {C::ToggleBrowse}, R::Studying,
+            item(P::Hidden, "toggleBrowseAction", "&Toggle Browse Mode", {C::ToggleBrowse}, R::NotWhileEditing,
                  ctrl(Qt::Key_B)),
-            item(P::Hidden, "showMyAnswerAction", "&Show My Answer", {C::ShowMyAnswer}, R::Studying, ctrl(Qt::Key_S)),
-            item(P::Hidden, "hintOrCommentAction", "Click &Hint or Comment Button", {C::HintOrComment}, R::Studying,
+            item(P::Hidden, "showMyAnswerAction", "&Show My Answer", {C::ShowMyAnswer}, R::NotWhileEditing, ctrl(Qt::Key_S)),
+            item(P::Hidden, "hintOrCommentAction", "Click &Hint or Comment Button", {C::HintOrComment},
+                 R::NotWhileEditing,
                  ctrl(Qt::Key_H)),
             item(P::Hidden, "resetStatsAction", "&Reset Current Stats... ", {C::ResetStats}, R::Studying,
                  ctrl(Qt::Key_R)),
-            item(P::Hidden, "editorNextPairAction", "Move To Next Pair In Editor", {}, R::Later, ctrl(Qt::Key_N)),
-            item(P::Hidden, "editorPreviousPairAction", "Move To Previous Pair In Editor", {}, R::Later,
-                 ctrl(Qt::Key_P)),
-            item(P::Hidden, "moveToMemoAction", "&Move To Memo", {}, R::Later, ctrl(Qt::Key_M)),
+            item(P::Hidden, "editorNextPairAction", "Move To Next Pair In Editor", {C::EditorNextPair}, R::Editing,
+                 ctrl(Qt::Key_N)),
+            item(P::Hidden, "editorPreviousPairAction", "Move To Previous Pair In Editor", {C::EditorPreviousPair},
+                 R::Editing, ctrl(Qt::Key_P)),
+            item(P::Hidden, "moveToMemoAction", "&Move To Memo", {C::MoveToMemo}, R::Editing, ctrl(Qt::Key_M)),
+            // The search commands act once the editor has shown in the run.
+            item(P::Hidden, "findPairAction", "&Find Pair Containing...", {C::FindPair}, R::Search, ctrl(Qt::Key_F)),
+            item(P::Hidden, "findNextPairAction", "Find &Next Pair Containing...", {C::FindNextPair}, R::Search,
+                 QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F)),
             // The pair copy command is not offered; its shortcut says so.
             item(P::Hidden, "copyPairAction", "&Copy Current Q&&A Pair...", {C::CopyPair}, R::Always,
                  ctrl(Qt::Key_D)),
@@ -189,6 +213,11 @@ std::optional<bool> enabledFor(MenuRule rule, const MenuFacts& facts, const char
         case MenuRule::Speech: return studying && facts.speech;
         case MenuRule::ReadQuestion: return studying && facts.speech && facts.pairShown;
         case MenuRule::ReadAnswer: return studying && facts.speech && facts.answerShown;
+        case MenuRule::NotWhileEditing: return studying && !facts.editorShown;
+        case MenuRule::Editing: return studying && facts.editorShown;
+        case MenuRule::EditorUndo: return studying && facts.editorShown && facts.canUndo;
+        case MenuRule::EditorRedo: return studying && facts.editorShown && facts.canRedo;
+        case MenuRule::Search: return studying && facts.searchReady;
     }
     return std::nullopt;
 }
@@ -275,17 +304,31 @@ void MainMenus::apply(const MenuFacts& facts) {
         QAction* item = action(entry.name);
         if (!item) continue;  // a separator
         if (entry.rule == MenuRule::TestDeck) item->setVisible(test);
-        if (const std::optional<bool> on = enabledFor(entry.rule, facts, entry.call.file)) item->setEnabled(*on);
+        std::optional<bool> on = enabledFor(entry.rule, facts, entry.call.file);
+        // While the editor shows, the File, Options and Demos menus are off
+        // and so are their shortcuts; afterwards they come back.
+        if (offWhileEditing(entry.place)) {
+            if (facts.editorShown)
+                on = false;
+            else if (!on)
+                on = true;
+        }
+        if (on) item->setEnabled(*on);
     }
     // A test deck leaves nothing but its own command on the menu bar.
     for (const MenuInfo& m : kMenus) {
         QMenu* shown = menu(QString::fromLatin1(m.name));
-        if (const std::optional<bool> on = enabledFor(m.rule, facts)) shown->setEnabled(*on);
+        std::optional<bool> on = enabledFor(m.rule, facts);
+        if (offWhileEditing(m.place)) on = on.value_or(true) && !facts.editorShown;
+        if (on) shown->setEnabled(*on);
         shown->menuAction()->setVisible(!test);
     }
     for (const SpeedButtonInfo& b : kSpeedButtons) {
         QToolButton* button = speedButton(QString::fromLatin1(b.name));
-        if (const std::optional<bool> on = enabledFor(b.rule, facts)) button->setEnabled(*on);
+        std::optional<bool> on = enabledFor(b.rule, facts);
+        if (facts.editorShown) on = false;
+        else if (!on && b.rule == MenuRule::Always) on = true;
+        if (on) button->setEnabled(*on);
         button->setVisible(!test);
     }
 }

@@ -57,6 +57,24 @@ enum class MenuCommand {
     ReadQuestionAloud,
     ReadAnswerAloud,
     ReadQuestionsOnShow,  // the checkable item: each question is read when it shows
+    OpenInEditor,
+    CopyQuestion,
+    CopyAnswer,
+    CopyBoth,
+    EditDeck,
+    EditDeckAsText,
+    EditPair,
+    DeletePair,
+    InsertPair,
+    AddPairAtEnd,
+    EditorNextPair,
+    EditorPreviousPair,
+    MoveToMemo,
+    FindPair,
+    FindNextPair,
+    UndoPairChange,
+    RedoPairChange,
+    RevertPair,
 };
 
 /// A command with what it acts on.
@@ -79,6 +97,11 @@ enum class MenuRule {
     Speech,           // while a source or packaged deck is open and a speech engine is there
     ReadQuestion,     // as Speech, while a study window shows a pair
     ReadAnswer,       // as Speech, while the answer window shows an answer
+    NotWhileEditing,  // as Studying, but not while the editor shows
+    Editing,          // only while the editor shows
+    EditorUndo,       // while the editor shows and has something to undo
+    EditorRedo,       // while the editor shows and has something to redo
+    Search,           // as Studying, once the editor has shown in this run
 };
 
 /// Where an item goes.
@@ -112,6 +135,14 @@ struct MenuFacts {
     bool pairShown = false;
     /// The answer window shows an answer.
     bool answerShown = false;
+    /// The editor shows: the File, Options and Demos menus and the speed
+    /// buttons are off, and so are the study commands.
+    bool editorShown = false;
+    /// The editor has shown once in this run: the search commands act.
+    bool searchReady = false;
+    /// What the editor can undo and redo.
+    bool canUndo = false;
+    bool canRedo = false;
 };
 
 /// Whether an item with `rule` can be chosen; none when the rule leaves it as

@@ -21,10 +21,18 @@
 #include "windows/answer_window.h"
 #include "windows/question_window.h"
 #include "windows/status_panel.h"
+#include "windows/editor_window.h"
 #include "windows/study_windows.h"
+#include "editor/clipboard_text.h"
+#include "session/outside_programs.h"
+#include "session/pair_storing.h"
+#include "session/search_commands.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QEventLoop>
+#include <QProcess>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -93,10 +101,52 @@ MainWindow::MainWindow(Program* program, QWidget* parent) : QMainWindow(parent),
         connect(menu(QStringLiteral("editMenu")), &QMenu::aboutToShow, this,
                 [this] { study_->readAloud().available(); });
         action(QStringLiteral("readQuestionsOnShowAction"))->setChecked(p_->app.ReadQuestionsAloud == 1);
+        study_->pairCommands = {action(QStringLiteral("editPairAction")), action(QStringLiteral("deletePairAction")),
+                                action(QStringLiteral("insertPairAction")),
+                                action(QStringLiteral("addPairAtEndAction"))};
+        study_->previewEnded = [this] {
+            if (editor_) editor_->previewEnded();
+        };
+        search_ = std::make_unique<SearchCommands>();
     }
     setNoDeckMenus();
     rebuildRecentMenu();
 }
+
+namespace {
+
+// Runs a program and waits for it to end while the windows keep painting; a
+// command given meanwhile sees that the program still runs.
+// The help topic of the pair editor.
+constexpr int kEditorHelpTopic = 8;
+
+int runPainting(const std::vector<std::string>& command) {
+    if (command.empty()) return -1;
+    QProcess process;
+    QStringList arguments;
+    for (std::size_t i = 1; i < command.size(); ++i) arguments << QString::fromStdString(command[i]);
+    process.setProgram(QString::fromStdString(command[0]));
+    process.setArguments(arguments);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) loop.quit();
+    });
+    process.start();
+    if (process.state() != QProcess::NotRunning || process.error() != QProcess::FailedToStart) loop.exec();
+    if (process.error() == QProcess::FailedToStart) return -1;
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+bool startDetachedProgram(const std::vector<std::string>& command) {
+    if (command.empty()) return false;
+    QStringList arguments;
+    for (std::size_t i = 1; i < command.size(); ++i) arguments << QString::fromStdString(command[i]);
+    return QProcess::startDetached(QString::fromStdString(command[0]), arguments);
+}
+
+}  // namespace
 
 MainWindow::~MainWindow() {
     if (p_ && p_->view == this) p_->view = &p_->nullView;
@@ -155,6 +205,36 @@ void MainWindow::run(const MenuCall& call) {
         case MenuCommand::ReadAnswerAloud:
             if (study_) study_->readAnswerAloud();
             break;
+        case MenuCommand::OpenInEditor: openInEditor(); break;
+        case MenuCommand::CopyQuestion: copyPair(int(ClipboardPart::Question)); break;
+        case MenuCommand::CopyAnswer: copyPair(int(ClipboardPart::Answer)); break;
+        case MenuCommand::CopyBoth: copyPair(int(ClipboardPart::Both)); break;
+        case MenuCommand::EditDeck: openEditor(int(EditorEntry::WholeFile)); break;
+        case MenuCommand::EditDeckAsText: editDeckAsText(); break;
+        case MenuCommand::EditPair: openEditor(int(EditorEntry::EditCurrent)); break;
+        case MenuCommand::DeletePair: deletePairCommand(); break;
+        case MenuCommand::InsertPair: openEditor(int(EditorEntry::InsertNew)); break;
+        case MenuCommand::AddPairAtEnd: openEditor(int(EditorEntry::AddAtEnd)); break;
+        case MenuCommand::EditorNextPair:
+            if (editor_ && editor_->showing()) editor_->next();
+            break;
+        case MenuCommand::EditorPreviousPair:
+            if (editor_ && editor_->showing()) editor_->previous();
+            break;
+        case MenuCommand::MoveToMemo:
+            if (editor_ && editor_->showing()) editor_->moveToMemo();
+            break;
+        case MenuCommand::FindPair: findPair(false); break;
+        case MenuCommand::FindNextPair: findPair(true); break;
+        case MenuCommand::UndoPairChange:
+            if (editor_ && editor_->showing()) editor_->undo();
+            break;
+        case MenuCommand::RedoPairChange:
+            if (editor_ && editor_->showing()) editor_->redo();
+            break;
+        case MenuCommand::RevertPair:
+            if (editor_ && editor_->showing()) editor_->revert();
+            break;
         case MenuCommand::ReadQuestionsOnShow:
             // Written with the other settings when the program ends.
             if (p_) p_->app.ReadQuestionsAloud = action(QStringLiteral("readQuestionsOnShowAction"))->isChecked();
@@ -174,6 +254,12 @@ MenuFacts MainWindow::menuFacts(bool deckLoaded) const {
         facts.introduction = !intro.empty() && findNoCase(intro).has_value();
     }
     addReadAloudFacts(facts, deckLoaded);
+    facts.searchReady = searchReady_;
+    if (editor_ && editor_->showing()) {
+        facts.editorShown = true;
+        facts.canUndo = editor_->session().canUndo();
+        facts.canRedo = editor_->session().canRedo();
+    }
     return facts;
 }
 
@@ -308,6 +394,7 @@ void MainWindow::openDeck(const std::string& path) {
 
 void MainWindow::closeDeckCommand() {
     if (!p_ || !p_->shell.deckOpen) return;
+    if (editor_ && editor_->showing()) editor_->closeWithDeck(true);
     closeDeck(*p_);
     if (study_) study_->hideAll();
     setApplicationTitle({});
@@ -357,7 +444,8 @@ void MainWindow::fileNew() {
     s.SelectedRangeString.clear();
     s.UseNamedRange = 3;
     openDeck(*made);
-    // Opening it in the editor comes with the editor.
+    // A new deck goes on in the editor.
+    if (p_->shell.deckOpen) openEditor(int(EditorEntry::WholeFile));
 }
 
 void MainWindow::fileSaveAs() {
@@ -424,6 +512,10 @@ void MainWindow::openDemo(const QString& file, const QString& notice, bool notic
 
 void MainWindow::goToPair() {
     if (!study_ || !p_->shell.deckOpen) return;
+    if (editor_ && editor_->showing()) {
+        editor_->focusGoToBox();
+        return;
+    }
     // The answer on show is scored as its window hides; the next question
     // comes, and the jump starts from there.
     if (study_->answer()->isVisible()) study_->answer()->leave();
@@ -509,7 +601,78 @@ void MainWindow::showQuestionWindow() {
     if (study_) study_->showQuestion();
 }
 
-void MainWindow::closeEditor() {}
+void MainWindow::closeEditor() {
+    if (editor_ && editor_->showing()) editor_->closeWithDeck(true);
+}
+
+EditorWindow* MainWindow::editorWindow() {
+    if (!editor_ && p_ && study_) {
+        editor_ = std::make_unique<EditorWindow>(*p_, *study_);
+        editor_->stateChanged = [this] { editorStateChanged(); };
+        editor_->showStudy = [this](bool) {
+            if (study_ && p_->shell.deckOpen) study_->showQuestion();
+        };
+        editor_->showHelp = [this] { helpWindow()->showTopic(kEditorHelpTopic); };
+        editor_->startCharacterMap = [this] { ::startCharacterMap(p_->ui, startDetachedProgram); };
+        // The main menu's shortcuts act from the editor too.
+        for (const auto& [name, item] : menus_->actions()) editor_->addAction(item);
+    }
+    return editor_.get();
+}
+
+void MainWindow::editorStateChanged() {
+    if (!p_) return;
+    if (editor_ && editor_->showing()) searchReady_ = true;
+    menus_->apply(menuFacts(p_->shell.deckOpen && p_->deck.pairStore));
+}
+
+void MainWindow::openEditor(int entry) {
+    if (!p_ || !p_->shell.deckOpen || !study_) return;
+    // The answer on show is left as its window does first, unless the
+    // editor already shows.
+    if (EditorWindow* editor = editorWindow()) editor->open(EditorEntry(entry));
+    editorStateChanged();
+}
+
+void MainWindow::deletePairCommand() {
+    if (!p_ || !p_->shell.deckOpen || !study_) return;
+    if (EditorWindow* editor = editorWindow()) editor->session().deleteShown(true);
+    editorStateChanged();
+}
+
+void MainWindow::openInEditor() {
+    if (!p_) return;
+    const std::optional<std::string> chosen =
+        fileDialog(QStringLiteral("Open Kardomat Source File In Editor"), QStringLiteral("Source files (*.kds *.KDS)"),
+                   QString::fromStdString(startFolder(true)), true);
+    if (!chosen) return;
+    openDeck(*chosen);
+    if (p_->shell.deckOpen) openEditor(int(EditorEntry::WholeFile));
+}
+
+void MainWindow::editDeckAsText() {
+    if (!p_ || !p_->shell.deckOpen) return;
+    openDeckInTextEditor(*p_, runPainting);
+}
+
+void MainWindow::findPair(bool next) {
+    if (!p_ || !p_->shell.deckOpen || !study_) return;
+    if (editor_ && editor_->showing()) {
+        editor_->focusGoToBox();
+        return;
+    }
+    const std::optional<int> found = next ? search_->findNext(*p_) : search_->findPair(*p_);
+    if (!found || !p_->shell.deckOpen) return;
+    // The windows move to the pair found as Go To Pair moves them.
+    if (study_->answer()->isVisible()) study_->answer()->dismiss();
+    if (study_->session().goTo(*found)) study_->showQuestion();
+}
+
+void MainWindow::copyPair(int part) {
+    if (!p_ || !p_->shell.deckOpen) return;
+    const std::optional<std::string> text = deckClipboardText(*p_, p_->currentPair, ClipboardPart(part));
+    if (text) QApplication::clipboard()->setText(fromDeckBytes(*text));
+}
 
 void MainWindow::closeStudyWindows() {
     if (study_) study_->hideAll();
@@ -537,6 +700,19 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (p_ && p_->shell.deckLoading) {
         event->ignore();
         return;
+    }
+    if (p_ && p_->shell.deckOpen && editor_ && editor_->showing()) {
+        // The editor may hold edits: the user closes it first, or lets them go.
+        if (p_->ui.messageBox(kProgramTitle,
+                              "Do You Wish To Save The Current Edit Made To Your Kardomat Deck?  If So, Please Press "
+                              "Yes.  Then Close The Editor By Clicking On Its Close Button.",
+                              MessageIcon::Warning, MessageButtons::YesNo) == MessageResult::Yes) {
+            event->ignore();
+            editor_->raise();
+            editor_->activateWindow();
+            return;
+        }
+        editor_->closeWithDeck(false);
     }
     if (p_ && p_->shell.deckOpen && p_->shell.deckKind == DeckKind::Test) {
         // Closing the question window ends the test.

@@ -27,6 +27,8 @@ struct MenuCall;
 struct MenuFacts;
 struct Program;
 class StudyWindows;
+class EditorWindow;
+class SearchCommands;
 
 class MainWindow : public QMainWindow, public ShellView {
     Q_OBJECT
@@ -58,6 +60,10 @@ public:
     /// window (restored when minimised).
     void bringToFront();
     StudyWindows* studyWindows() const { return study_.get(); }
+    /// The editor window, made when first needed and kept for the run.
+    EditorWindow* editorWindow();
+    /// The editor window when it has been made, else null.
+    EditorWindow* existingEditorWindow() const { return editor_.get(); }
     /// The application's title: the open deck's file name, else "Kardomat".
     QString applicationTitle() const { return applicationTitle_; }
 
@@ -124,12 +130,23 @@ private:
     void showMyAnswer();
     void endTest();
     std::string startFolder(bool forOpen) const;
+    /// The editor's commands of the main menu.
+    void openEditor(int entry);
+    void deletePairCommand();
+    void openInEditor();
+    void editDeckAsText();
+    void findPair(bool next);
+    void copyPair(int part);
+    void editorStateChanged();
 
     Program* p_;
     std::unique_ptr<StudyWindows> study_;
     std::unique_ptr<SkinData> skins_;
     std::unique_ptr<HelpWindow> help_;
     std::unique_ptr<MainMenus> menus_;
+    std::unique_ptr<EditorWindow> editor_;
+    std::unique_ptr<SearchCommands> search_;
+    bool searchReady_ = false;  // the editor has shown in this run
     QString applicationTitle_ = QStringLiteral("Kardomat");
     bool busy_ = false;
 };

@@ -363,7 +363,13 @@ void AnswerWindow::leave() {
     hide();
     leaving_ = false;
 
-    if (isScored(p_.settings.NoPriority) || w_.previewing()) s_.next();  // scores, then the next pair
+    if (w_.previewing()) {
+        // Nothing is scored: the editor comes back on the pair previewed.
+        w_.setPreviewing(false);
+        if (w_.previewEnded) w_.previewEnded();
+        return;
+    }
+    if (isScored(p_.settings.NoPriority)) s_.next();  // scores, then the next pair
     // Browsing and the fast timed mode go back to the same question.
     if (p_.shell.deckOpen) w_.showQuestion();
 }
@@ -418,7 +424,7 @@ void AnswerWindow::contextMenuEvent(QContextMenuEvent* event) {
 
 void AnswerWindow::runMenu(const QPoint& globalPos, QTextEdit* text) {
     const bool mine = myAnswerButton_->isEnabled() && myAnswerButton_->isVisible();
-    switch (runPairMenu(this, globalPos, true, mine, w_.readAloudActions(true), text)) {
+    switch (runPairMenu(this, globalPos, true, mine, w_.readAloudActions(true), text, w_.pairCommands)) {
         case PairMenuChoice::ShowMyAnswer: showMyAnswer(); break;
         case PairMenuChoice::GoToPair: goToPair(); break;
         case PairMenuChoice::None: break;

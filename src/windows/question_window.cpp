@@ -106,7 +106,8 @@ void QuestionWindow::build() {
     w_.connectViews(*pane_, *player_, false);
     nameControls();
     connect(pane_, &StudyPane::menuRequested, this, [this](const QPoint& at, QTextEdit* text) {
-        if (runPairMenu(this, at, false, false, w_.readAloudActions(false), text) == PairMenuChoice::GoToPair) goToPair();
+        if (runPairMenu(this, at, false, false, w_.readAloudActions(false), text, w_.pairCommands) ==
+            PairMenuChoice::GoToPair) goToPair();
     });
 }
 
@@ -709,6 +710,7 @@ bool QuestionWindow::answerKey(int key) {
 
 void QuestionWindow::contextMenuEvent(QContextMenuEvent* event) {
     if (!pane_->geometry().contains(event->pos())) return;
-    if (runPairMenu(this, event->globalPos(), false, false, w_.readAloudActions(false)) == PairMenuChoice::GoToPair)
+    if (runPairMenu(this, event->globalPos(), false, false, w_.readAloudActions(false), nullptr, w_.pairCommands) ==
+        PairMenuChoice::GoToPair)
         goToPair();
 }

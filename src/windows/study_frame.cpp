@@ -12,6 +12,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+#include <vector>
+
 bool focusTextOnPageKey(StudyPane& pane, const QKeyEvent* event) {
     if (event->key() != Qt::Key_PageUp && event->key() != Qt::Key_PageDown) return false;
     if (!pane.textPane()->isVisible()) return false;
@@ -20,7 +23,8 @@ bool focusTextOnPageKey(StudyPane& pane, const QKeyEvent* event) {
 }
 
 PairMenuChoice runPairMenu(QWidget* window, const QPoint& globalPos, bool myAnswerItem, bool myAnswerEnabled,
-                           const QList<QAction*>& readAloud, QTextEdit* textView) {
+                           const QList<QAction*>& readAloud, QTextEdit* textView,
+                           const PairCommandActions& pairCommands) {
     QMenu menu(window);
     menu.setObjectName(QStringLiteral("pairMenu"));
     menu.setToolTipsVisible(true);  // a reading item that is off says why
@@ -31,12 +35,19 @@ PairMenuChoice runPairMenu(QWidget* window, const QPoint& globalPos, bool myAnsw
         mine = menu.addAction(QStringLiteral("&Show MY Answer..."));
         mine->setEnabled(myAnswerEnabled);
     }
-    for (const char* text : {"&Edit Current Q&&A Pair", "&Copy Current Q&&A Pair", "&Delete Current Q&&A Pair"})
-        later(text);
+    std::vector<std::pair<QAction*, QAction*>> linked;  // the menu's entry and the main menu's item
+    const auto link = [&](const char* text, QAction* target) {
+        QAction* entry = menu.addAction(QString::fromLatin1(text));
+        entry->setEnabled(target && target->isEnabled());
+        linked.emplace_back(entry, target);
+    };
+    link("&Edit Current Q&&A Pair", pairCommands.edit);
+    later("&Copy Current Q&&A Pair");
+    link("&Delete Current Q&&A Pair", pairCommands.remove);
     QAction* go = menu.addAction(QStringLiteral("&Go To Pair..."));
-    for (const char* text : {"&Insert New Q&&A Pair After This One", "I&nsert New Q&&A Pair At End Of Deck",
-                             "&File Statistics..."})
-        later(text);
+    link("&Insert New Q&&A Pair After This One", pairCommands.insert);
+    link("I&nsert New Q&&A Pair At End Of Deck", pairCommands.addAtEnd);
+    later("&File Statistics...");
     if (!readAloud.isEmpty()) {
         menu.addSeparator();
         menu.addActions(readAloud);
@@ -52,6 +63,11 @@ PairMenuChoice runPairMenu(QWidget* window, const QPoint& globalPos, bool myAnsw
         QObject::connect(all, &QAction::triggered, textView, &QTextEdit::selectAll);
     }
     QAction* chosen = menu.exec(globalPos);
+    for (const auto& [entry, target] : linked)
+        if (chosen == entry && target) {
+            target->trigger();
+            return PairMenuChoice::None;
+        }
     if (chosen && chosen == mine) return PairMenuChoice::ShowMyAnswer;
     if (chosen == go) return PairMenuChoice::GoToPair;
     return PairMenuChoice::None;

@@ -28,18 +28,29 @@ struct StudyFrame {
 /// True when `event` was such a key and was taken.
 bool focusTextOnPageKey(StudyPane& pane, const QKeyEvent* event);
 
+/// The main menu's pair commands the pop-up menus offer under their own
+/// captions: each acts, and is enabled, as its main menu item.
+struct PairCommandActions {
+    QAction* edit = nullptr;
+    QAction* remove = nullptr;
+    QAction* insert = nullptr;
+    QAction* addAtEnd = nullptr;
+};
+
 /// What was chosen in the pop-up menu of a study window's panes.
 enum class PairMenuChoice { None, ShowMyAnswer, GoToPair };
 
 /// Runs the pop-up menu of the panes at `globalPos`: the pair commands of
 /// both windows, "&Show MY Answer..." only in the answer window
-/// (`myAnswerItem`). The entries whose windows come later (options, the
-/// editor's pair commands, statistics) are there but disabled. The main
+/// (`myAnswerItem`). The editor's pair commands act as the main menu's
+/// `pairCommands`; the entries whose windows come later (options,
+/// statistics) are there but disabled. The main
 /// menu's `readAloud` items follow at the end, acting as they do there.
 /// Opened over a text (`textView`: the text pane or the page), it ends with
 /// that text's "Copy" and "Select All".
 PairMenuChoice runPairMenu(QWidget* window, const QPoint& globalPos, bool myAnswerItem, bool myAnswerEnabled,
-                           const QList<QAction*>& readAloud = {}, QTextEdit* textView = nullptr);
+                           const QList<QAction*>& readAloud = {}, QTextEdit* textView = nullptr,
+                           const PairCommandActions& pairCommands = {});
 
 /// Lays the frame out in `window`, with the window's two speed buttons at the
 /// right of the status bar.

@@ -8,6 +8,7 @@
 #include "deck/attachments.h"
 #include "session/study_session.h"
 #include "study/notes.h"
+#include "windows/study_frame.h"
 
 #include <QColor>
 #include <QFont>
@@ -60,8 +61,13 @@ public:
     /// typed or chosen).
     bool answeredByDisplay() const { return displayedOnly_; }
 
-    /// The editor previews the deck (not built yet: always false).
-    bool previewing() const { return false; }
+    /// The editor previews its pair ("Run Pair"): nothing is scored, and the
+    /// answer window's hide goes back to the editor.
+    bool previewing() const { return previewing_; }
+    void setPreviewing(bool on) { previewing_ = on; }
+    /// The preview is over (the answer window hid): the editor shows again.
+    /// Set by the main window.
+    std::function<void()> previewEnded;
 
     /// "Toggle Browse Mode": the question window is shown again afterwards.
     void toggleBrowse();
@@ -118,6 +124,9 @@ public:
     /// the main window (null without one).
     QAction* readQuestionAction = nullptr;
     QAction* readAnswerAction = nullptr;
+    /// The main menu's pair commands, which the pop-up menus offer too; set
+    /// by the main window.
+    PairCommandActions pairCommands;
     /// The reading items of a window's pop-up menu: the question's in both
     /// windows, the answer's only in the answer window (`answerWindow`). The
     /// speech engine is looked up first, so that they show as they will act.
@@ -152,4 +161,5 @@ private:
     std::unique_ptr<ReadAloud> readAloud_;
     AnswerReport lastAnswer_;
     bool displayedOnly_ = false;
+    bool previewing_ = false;
 };

@@ -52,7 +52,7 @@ private slots:
     void showsATopicByNumber() {
         const QList<int> topics = helpTopics();
         // The numbers the menus, the options dialog and its mode dialogs open.
-        for (int topic : {3, 6, 7, 9, 12, 13, 14, 29, 39, 40, 41, 51, 82}) QVERIFY(topics.contains(topic));
+        for (int topic : {3, 6, 7, 8, 9, 12, 13, 14, 29, 39, 40, 41, 51, 82}) QVERIFY(topics.contains(topic));
         HelpWindow help(shippedHelp());
         for (int topic : topics) {
             const QString target = helpTopicPage(topic);
