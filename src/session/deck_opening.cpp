@@ -5,6 +5,7 @@
 #include "deck/packaged_deck.h"
 #include "deck/source_check.h"
 #include "session/deck_closing.h"
+#include "session/outside_programs.h"
 #include "session/study_session.h"
 #include "state/program.h"
 #include "study/answer_choices.h"
@@ -13,7 +14,6 @@
 #include "util/folders.h"
 #include "util/process.h"
 #include "util/text.h"
-#include "util/text_editor.h"
 
 #include <unistd.h>
 
@@ -333,23 +333,10 @@ void startStudying(Program& p, FirstPair first) {
     p.view->setBusy(false);
     if (!p.reopenAfterEdit && p.currentPair != 0) p.view->showQuestionWindow();
 }
+
 void openDataFileInEditor(Program& p) {
-    if (p.textEditorRunning) {
-        p.ui.messageBox("Already Open", "The Current .KDD File Is Already Open In NotePad (Or The Specified Text Editor)",
-                        MessageIcon::Warning, MessageButtons::Ok);
-        return;
-    }
-    const std::vector<std::string> command = textEditorCommand(p.app.TextEditor, p.deck.dataPath);
-    if (command.empty()) {
-        p.ui.messageBox("No Text Editor",
-                        "No Text Editor Was Found To Open " + p.deck.dataPath +
-                            ".  Please Name One With The Text Editor Option (The Key TextEditor In kardomat.ini).",
-                        MessageIcon::Warning, MessageButtons::Ok);
-        return;
-    }
-    p.textEditorRunning = true;
-    runAndWait(command);
-    p.textEditorRunning = false;
+    if (refuseWhileTextEditorRuns(p, ".KDD")) return;
+    if (!runTextEditorOn(p, p.deck.dataPath, runAndWait)) return;
 
     ProfileFile dataFile(p.deck.dataPath);
     std::unique_ptr<ProfileFile> records;

@@ -6,6 +6,7 @@
 #include "util/atomic_file.h"
 #include "util/folders.h"
 
+#include "support/scoped_environment.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>
@@ -350,15 +351,16 @@ TEST(OpenDataFileInEditor, RefusesASecondEditorAndSaysWhenThereIsNone) {
                              MessageIcon::Warning));
 
     f.program.textEditorRunning = false;
-    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    const char* oldVisual = std::getenv("VISUAL");
-    const std::string savedVisual = oldVisual ? oldVisual : "";
-    ::setenv("PATH", f.dir.path().c_str(), 1);
-    ::unsetenv("VISUAL");
-    openDataFileInEditor(f.program);
-    ::setenv("PATH", oldPath.c_str(), 1);
-    if (oldVisual) ::setenv("VISUAL", savedVisual.c_str(), 1);
-    EXPECT_EQ(f.ui.calls().at(1).caption, "No Text Editor");
+    {
+        const ScopedEnvironmentVariable path("PATH", f.dir.path());
+        const ScopedEnvironmentVariable visual("VISUAL", std::nullopt);
+        openDataFileInEditor(f.program);
+    }
+    EXPECT_EQ(f.ui.calls().at(1),
+              messageBoxCall("No Text Editor",
+                             "No Text Editor Was Found To Open " + f.dir.file("DECK.KDD") +
+                                 ".  Please Name One With The Text Editor Option (The Key TextEditor In kardomat.ini).",
+                             MessageIcon::Warning));
 }
 
 TEST(OpenDeck, KeepsTheSettingsAndRecordsOfAReadOnlyDeckInKMStats) {

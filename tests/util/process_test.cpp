@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 TEST(RunAndWait, ReturnsTheExitCodeOrMinusOne) {
     EXPECT_EQ(runAndWait({"true"}), 0);
@@ -32,4 +36,41 @@ TEST(RunAndWait, NamesAndArgumentsAreNeverReadByAShell) {
     EXPECT_EQ(runAndWait({"touch PWNED5; true"}), -1);
     for (const char* f : {"PWNED", "PWNED2", "PWNED3", "PWNED4", "PWNED5"}) EXPECT_FALSE(fileExists(dir.file(f))) << f;
     EXPECT_FALSE(fileExists("PWNED5"));
+}
+
+TEST(StartDetached, RunsTheProgramWithoutWaitingAndLeavesNoChildBehind) {
+    TempDir dir;
+    // The program writes its arguments into a FIFO. Opening a FIFO for writing
+    // blocks until a reader comes, so the program can only finish after
+    // startDetached has returned and the test reads: a starter that waited
+    // would never return.
+    const std::string fifo = dir.file("arguments");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string program =
+        dir.write("char map.sh", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/arguments\"\n");
+    ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+
+    ASSERT_TRUE(startDetached({program, "one; two", "$(three)"}));
+    // Nothing of ours is left to reap: the program is not our child.
+    errno = 0;
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+
+    std::ifstream in(fifo);
+    const std::string received{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(received, "one; two\n$(three)\n");
+}
+
+TEST(StartDetached, SaysWhenTheProgramCannotBeStarted) {
+    TempDir dir;
+    const std::string notExecutable = dir.write("plain.txt", "#!/bin/sh\nexit 0\n");
+    const std::string brokenInterpreter = dir.write("broken.sh", "#!/no/such/interpreter\n");
+    ASSERT_EQ(::chmod(brokenInterpreter.c_str(), 0755), 0);
+    EXPECT_FALSE(startDetached({}));
+    EXPECT_FALSE(startDetached({"kardomat-no-such-program"}));
+    EXPECT_FALSE(startDetached({notExecutable}));
+    EXPECT_FALSE(startDetached({brokenInterpreter}));  // found, but its exec fails
+    errno = 0;
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
 }
