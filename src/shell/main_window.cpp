@@ -139,13 +139,6 @@ int runPainting(const std::vector<std::string>& command) {
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
-bool startDetachedProgram(const std::vector<std::string>& command) {
-    if (command.empty()) return false;
-    QStringList arguments;
-    for (std::size_t i = 1; i < command.size(); ++i) arguments << QString::fromStdString(command[i]);
-    return QProcess::startDetached(QString::fromStdString(command[0]), arguments);
-}
-
 }  // namespace
 
 MainWindow::~MainWindow() {
@@ -613,7 +606,7 @@ EditorWindow* MainWindow::editorWindow() {
             if (study_ && p_->shell.deckOpen) study_->showQuestion();
         };
         editor_->showHelp = [this] { helpWindow()->showTopic(kEditorHelpTopic); };
-        editor_->startCharacterMap = [this] { ::startCharacterMap(p_->ui, startDetachedProgram); };
+        editor_->startCharacterMap = [this] { ::startCharacterMap(p_->ui); };
         // The main menu's shortcuts act from the editor too.
         for (const auto& [name, item] : menus_->actions()) editor_->addAction(item);
     }
