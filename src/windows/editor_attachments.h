@@ -19,6 +19,8 @@
 #include <string_view>
 
 struct Program;
+class MediaPlayerBar;
+class PictureViewer;
 class StudyWindows;
 class QWidget;
 
@@ -42,6 +44,12 @@ public:
     void store(EditorPair& pair) const;
     /// Stops and closes the editor's player (each time the editor hides).
     void closePlayer();
+
+    /// The editor's own player: never shown, it only plays.
+    MediaPlayerBar* player() const;
+    /// The picture viewer of the Display buttons; null until the first
+    /// picture is displayed.
+    PictureViewer* pictureViewer() const;
 
     /// Writes a pasted picture (JPEG bytes) for side 'Q' or 'A' of the shown
     /// pair; false when it could not be written (the user was told). Set by
