@@ -144,6 +144,12 @@ bool EditorSession::backUpOnce() {
 }
 
 void EditorSession::record(StoredChange&& change) {
+    // A store that left the deck's text as it was (Save on an unchanged
+    // pair) is no step to undo; what can be redone stays.
+    if (change.undoable && change.sourceBefore && change.sourceAfter && *change.sourceBefore == *change.sourceAfter &&
+        change.pairCountBefore == change.pairCountAfter && change.twoKLimitBefore == change.twoKLimitAfter &&
+        change.files.empty())
+        return;
     undone_.clear();
     if (!change.undoable) {
         done_.clear();

@@ -359,6 +359,7 @@ QWidget* EditorWindow::buildButtonColumn() {
     category_->setEditable(true);
     category_->setInsertPolicy(QComboBox::NoInsert);
     category_->lineEdit()->setMaxLength(kCategoryLength);
+    category_->lineEdit()->setAccessibleName(QStringLiteral("Category of this pair"));
     category_->installEventFilter(this);
     category_->lineEdit()->installEventFilter(this);
     categoryLabel->setBuddy(category_);

@@ -275,6 +275,20 @@ TEST(EditorSession, UndoDropsUnsavedEditsFirstThenUndoesTheStores) {
     EXPECT_EQ(f.editor.pairNumber(), 1);
 }
 
+TEST(EditorSession, ASaveThatChangesNothingIsNoStepToUndo) {
+    Fixture f;
+    f.openOn(1);
+    f.type("first");
+    ASSERT_TRUE(f.editor.save());
+    ASSERT_TRUE(f.editor.save());  // the same text again
+    ASSERT_TRUE(f.editor.undo());  // undoes the change, not the second save
+    EXPECT_EQ(f.source(), kDeck);
+    EXPECT_FALSE(f.editor.canUndo());
+    // Saving the pair unchanged now keeps the change that can be redone.
+    ASSERT_TRUE(f.editor.save());
+    EXPECT_TRUE(f.editor.canRedo());
+}
+
 TEST(EditorSession, APictureForANewPairThatIsDroppedGoesWithIt) {
     Fixture f(0);
     f.openOn(4);

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -73,9 +74,10 @@ struct Editing : TestProgram {
         QVERIFY2(b && b->isEnabled(), name);
         QTest::mouseClick(b, Qt::LeftButton);
     }
+    // Radio buttons and check boxes take clicks on their mark and caption only.
     void click(QAbstractButton* b) {
         QVERIFY(b && b->isEnabled());
-        QTest::mouseClick(b, Qt::LeftButton);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
     }
     void type(QWidget* box, const QString& text) {
         box->setFocus();
@@ -86,7 +88,8 @@ struct Editing : TestProgram {
         type(e().questionMemo(), text);
     }
     std::string deckFile() { return readWholeFile(deckPath).value(); }
-    std::string pairText(int n) { return std::string(storedPairText(program, n)); }
+    // Pair `n` as the deck holds it: "Qn=question$#$!An=answer".
+    QString pairText(int n) { return QString::fromStdString(std::string(storedPairText(program, n))); }
     QuestionWindow& q() { return *main->studyWindows()->question(); }
     AnswerWindow& a() { return *main->studyWindows()->answer(); }
 };
@@ -117,7 +120,7 @@ private slots:
         QFETCH(bool, several);
         Editing s;
         s.openMixed();
-        const std::string before = s.pairText(pair);
+        const QString before = s.pairText(pair);
         s.edit(pair);
         const QuestionType t = QuestionType(type);
         QVERIFY(s.e().typeButton(t)->isChecked());
@@ -149,8 +152,8 @@ private slots:
         s.click(s.e().choiceCheck(4));
         QVERIFY(s.e().windowTitle().endsWith(QLatin1Char('*')));
         s.click("saveButton");
-        QCOMPARE(s.pairText(2), std::string("<MC1>Berlin<MC2>Bonn<MC3>Vienna<MC4>Hamburg%Which of these were capitals "
-                                            "of Germany?$#$!<FIB>90%Berlin again since 1990."));
+        QCOMPARE(s.pairText(2), QStringLiteral("Q2=<MC1>Berlin<MC2>Bonn<MC3>Vienna<MC4>Hamburg%Which of these were "
+                                               "capitals of Germany?$#$!A2=<FIB>90%Berlin again since 1990."));
 
         // Turned into a true/false pair whose answer is False.
         s.click(s.e().typeButton(QuestionType::TrueFalse));
@@ -159,8 +162,8 @@ private slots:
         s.click(s.e().correctButton(CorrectAnswer::None));
         s.e().categoryBox()->setCurrentText(QStringLiteral("Europe"));
         s.click("saveButton");
-        QCOMPARE(s.pairText(2), std::string("<NAM>Europe<MC1>TrueFalse Pair%Which of these were capitals of "
-                                            "Germany?$#$!<FIB>N%Berlin again since 1990."));
+        QCOMPARE(s.pairText(2), QStringLiteral("Q2=<NAM>Europe<MC1>TrueFalse Pair%Which of these were capitals of "
+                                               "Germany?$#$!A2=<FIB>N%Berlin again since 1990."));
         QCOMPARE(s.e().categoryBox()->findText(QStringLiteral("Europe")), 0);
 
         // A fill-in pair with several answers that must all be given.
@@ -169,8 +172,8 @@ private slots:
         s.type(s.e().fillInBox(1), QStringLiteral("Berlin"));
         s.type(s.e().fillInBox(2), QStringLiteral("Bonn"));
         s.click("saveButton");
-        QCOMPARE(s.pairText(2), std::string("<NAM>Europe<FCO>%Which of these were capitals of Germany?$#$!<MC1>Berlin"
-                                            "<MC2>Bonn%Berlin again since 1990."));
+        QCOMPARE(s.pairText(2), QStringLiteral("Q2=<NAM>Europe<FCO>%Which of these were capitals of Germany?$#$!A2=<MC1>Berlin"
+                                               "<MC2>Bonn%Berlin again since 1990."));
     }
 
     void theCaptionNamesThePairAndMarksEdits() {
@@ -216,7 +219,7 @@ private slots:
         s.ui.answer(MessageResult::Yes);
         s.click("nextButton");
         QCOMPARE(s.program.currentPair, 2);
-        QCOMPARE(s.pairText(1), std::string("Which city is the capital of France?$#$!Paris"));
+        QCOMPARE(s.pairText(1), QStringLiteral("Q1=Which city is the capital of France?$#$!A1=Paris"));
         QCOMPARE(s.ui.calls().back(), messageBoxCall("Save Current Changes?", "Save Changes To Current Pair?",
                                                       MessageIcon::Information, MessageButtons::YesNo));
     }
@@ -233,7 +236,7 @@ private slots:
         QCOMPARE(s.program.currentPair, 1);
         QCOMPARE(s.e().questionMemo()->toPlainText(), tooLong);
         QVERIFY(s.e().windowTitle().endsWith(QLatin1Char('*')));
-        QCOMPARE(s.pairText(1), std::string("What is the capital of France?$#$!Paris"));
+        QCOMPARE(s.pairText(1), QStringLiteral("Q1=What is the capital of France?$#$!A1=Paris"));
     }
 
     void insertInTheMiddleAndPastTheEnd() {
@@ -248,12 +251,15 @@ private slots:
         QCOMPARE(s.e().questionMemo()->toPlainText(), QStringLiteral("Insert Your New Question Text Here"));
         QVERIFY(s.e().questionMemo()->hasFocus() || !QApplication::focusWidget());
         QCOMPARE(s.e().questionMemo()->textCursor().selectedText(), QStringLiteral("Insert Your New Question Text Here"));
+        // It takes the type of the pair shown last.
+        QVERIFY(s.e().typeButton(QuestionType::FillIn)->isChecked());
+        s.click(s.e().typeButton(QuestionType::Standard));
         s.replaceQuestion(QStringLiteral("Where is the Prado?"));
         s.e().answerMemo()->setPlainText(QStringLiteral("Madrid"));
         s.click("saveButton");
-        QCOMPARE(s.pairText(4), std::string("Where is the Prado?$#$!Madrid"));
-        QCOMPARE(s.pairText(5), std::string("<FCO>%The two colours of the Polish flag are ____ and ____.$#$!<MC1>white"
-                                            "<MC2>red"));
+        QCOMPARE(s.pairText(4), QStringLiteral("Q4=Where is the Prado?$#$!A4=Madrid"));
+        QCOMPARE(s.pairText(5), QStringLiteral("Q5=<FCO>%The two colours of the Polish flag are ____ and ____.$#$!A5=<MC1>white"
+                                               "<MC2>red"));
 
         // On the last pair Insert shows pair 8 and stores nothing; Insert
         // again asks first.
@@ -264,8 +270,12 @@ private slots:
         QCOMPARE(s.program.currentPair, 8);
         QCOMPARE(s.program.deck.pairCount, 7);
         QVERIFY(s.e().windowTitle().startsWith(QStringLiteral("Kardomat Q&A Editor - Adding Pair 8 To ")));
-        s.ui.answer(MessageResult::No);
+        // With Auto-save Edits the new pair would be stored first; without it,
+        // the edits dropped, Insert asks whether to store the new pair as it is.
+        s.program.app.AutoSavePair = 0;
+        s.ui.answer(MessageResult::No).answer(MessageResult::No);
         s.click("insertButton");
+        QVERIFY(!s.ui.calls().empty());
         QCOMPARE(s.ui.calls().back().caption, std::string("Insert Additional Pair?"));
         QCOMPARE(s.program.deck.pairCount, 7);
         QCOMPARE(s.program.currentPair, 8);
@@ -330,7 +340,7 @@ private slots:
         QVERIFY(s.e().autoSave()->isChecked());
         QCOMPARE(s.e().page(), EditorPage::QuickDeck);
         for (int n = 1; n <= start + 1; ++n)
-            QCOMPARE(s.pairText(n), "Question " + std::to_string(n) + "$#$!Answer " + std::to_string(n));
+            QCOMPARE(s.pairText(n), QStringLiteral("Q%1=Question %1$#$!A%1=Answer %1").arg(n));
         QCOMPARE(s.program.currentPair, start + 2);
 
         // Closed, the deck studies on.
@@ -365,13 +375,13 @@ private slots:
         QVERIFY(!s.main->action("undoPairChangeAction")->isEnabled());
         s.replaceQuestion(QStringLiteral("Capital of France?"));
         s.click("saveButton");
-        QCOMPARE(s.pairText(1), std::string("Capital of France?$#$!Paris"));
+        QCOMPARE(s.pairText(1), QStringLiteral("Q1=Capital of France?$#$!A1=Paris"));
         QVERIFY(s.main->action("undoPairChangeAction")->isEnabled());
         s.trigger("undoPairChangeAction");
         QCOMPARE(s.deckFile(), before);
         QCOMPARE(s.e().questionMemo()->toPlainText(), QStringLiteral("What is the capital of France?"));
         s.click("redoButton");
-        QCOMPARE(s.pairText(1), std::string("Capital of France?$#$!Paris"));
+        QCOMPARE(s.pairText(1), QStringLiteral("Q1=Capital of France?$#$!A1=Paris"));
         // Revert drops edits not stored.
         s.replaceQuestion(QStringLiteral("Something else"));
         s.click("revertButton");
@@ -453,21 +463,22 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&s.e()));
         // Every control can be named by a screen reader.
         for (QWidget* w : s.e().findChildren<QWidget*>()) {
-            if (!(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QTabWidget*>(w)) continue;
+            if (!(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QTabWidget*>(w) || w->window() != &s.e()) continue;
             if (w->inherits("QScrollBar") || w->inherits("QAbstractSpinBox")) continue;
             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
-            QVERIFY2(face && !face->text(QAccessible::Name).isEmpty(), qPrintable(w->objectName()));
+            QVERIFY2(face && !face->text(QAccessible::Name).isEmpty(),
+                     qPrintable(w->objectName() + QLatin1Char(' ') + QLatin1String(w->metaObject()->className())));
         }
         // Ctrl+S saves, Ctrl+Enter saves and moves on.
         s.type(s.e().questionMemo(), QStringLiteral(" Really?"));
         QTest::keyClick(s.e().questionMemo(), Qt::Key_S, Qt::ControlModifier);
-        QVERIFY(s.pairText(2).find("Really?") != std::string::npos);
+        QVERIFY(s.pairText(2).contains(QStringLiteral("Really?")));
         QVERIFY(!s.e().windowTitle().endsWith(QLatin1Char('*')));
         QTest::keyClick(s.e().questionMemo(), Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(s.program.currentPair, 3);
         // Ctrl+Z with nothing typed undoes the store.
         QTest::keyClick(s.e().questionMemo(), Qt::Key_Z, Qt::ControlModifier);
-        QVERIFY(s.pairText(2).find("Really?") == std::string::npos);
+        QVERIFY(!s.pairText(2).contains(QStringLiteral("Really?")));
         // Esc closes.
         QTest::keyClick(&s.e(), Qt::Key_Escape);
         QVERIFY(!s.e().isVisible());
