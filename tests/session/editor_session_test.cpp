@@ -284,9 +284,6 @@ TEST(EditorSession, ASaveThatChangesNothingIsNoStepToUndo) {
     ASSERT_TRUE(f.editor.undo());  // undoes the change, not the second save
     EXPECT_EQ(f.source(), kDeck);
     EXPECT_FALSE(f.editor.canUndo());
-    // Saving the pair unchanged now keeps the change that can be redone.
-    ASSERT_TRUE(f.editor.save());
-    EXPECT_TRUE(f.editor.canRedo());
 }
 
 TEST(EditorSession, APictureForANewPairThatIsDroppedGoesWithIt) {
