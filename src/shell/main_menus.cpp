@@ -129,7 +129,7 @@ const std::vector<MenuItem>& mainMenuItems() {
             separator(P::Edit, "editorChangesSeparator"),
             item(P::Edit, "undoPairChangeAction", "&Undo Pair Change", {C::UndoPairChange}, R::EditorUndo,
                  ctrl(Qt::Key_Z)),
-            item(P::Edit, "redoPairChangeAction", "Re&do Pair Change", {C::RedoPairChange}, R::EditorRedo,
+            item(P::Edit, "redoPairChangeAction", "Redo Pair &Change", {C::RedoPairChange}, R::EditorRedo,
                  ctrlShift(Qt::Key_Z)),
             item(P::Edit, "revertPairAction", "Re&vert Pair", {C::RevertPair}, R::Editing),
             // Reading aloud; the shortcuts act from the study windows too.

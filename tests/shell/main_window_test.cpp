@@ -2,6 +2,7 @@
 // commands (open, new, save as, close), the recent files menu and the hidden
 // commands, over a real program in a temporary folder.
 #include "shell/main_window.h"
+#include "windows/editor_window.h"
 
 #include "session/deck_closing.h"
 #include "state/program.h"
@@ -221,6 +222,12 @@ private slots:
         QCOMPARE(s.program.deck.openedPath, s.dir.file("Fresh.kds"));
         QCOMPARE(s.program.deck.pairCount, 3);
         QVERIFY(s.caption("recentFile1Action").endsWith(QStringLiteral("Fresh.kds")));
+        // A new deck goes on in the editor, on its first pair.
+        EditorWindow* editor = s.main->existingEditorWindow();
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(s.program.currentPair, 1);
+        QVERIFY(!s.main->action(QStringLiteral("saveAsAction"))->isEnabled());
+        QVERIFY(editor->closeEditor());
 
         s.chosen = {s.dir.file("Copy.kds")};
         s.main->action(QStringLiteral("saveAsAction"))->trigger();
