@@ -30,7 +30,8 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QTabBar>
-#include <QTabWidget>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextOption>
@@ -96,22 +97,39 @@ EditorWindow::~EditorWindow() = default;
 // Building the window.
 
 void EditorWindow::build() {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(6, 6, 6, 6);
-    pages_ = new QTabWidget(this);
+    // The pages beside the column of buttons, and the row of their tabs
+    // along the whole bottom of the window.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 6, 6, 0);
+    outer->setSpacing(0);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    outer->addLayout(row, 1);
+    pages_ = new QStackedWidget(this);
     pages_->setObjectName(QStringLiteral("editorPages"));
-    pages_->setAccessibleName(QStringLiteral("Editor pages"));
-    pages_->setTabPosition(QTabWidget::South);
-    pages_->addTab(buildQuestionPage(), QStringLiteral("&Question Text"));
-    pages_->addTab(buildAnswerPage(), QStringLiteral("&Answer Text"));
-    QWidget* files = attachments_->filesPage();
-    QWidget* notes = attachments_->notesPage();
-    pages_->addTab(files, QStringLiteral("Associated &Files"));
-    pages_->addTab(notes, QStringLiteral("Hints/&Comments"));
-    pages_->addTab(buildQuickDeckPage(), QStringLiteral("Q&uickDeck"));
+    pages_->setFrameShape(QFrame::StyledPanel);
+    tabs_ = new QTabBar(this);
+    tabs_->setObjectName(QStringLiteral("editorPageTabs"));
+    tabs_->setAccessibleName(QStringLiteral("Editor pages"));
+    tabs_->setShape(QTabBar::RoundedSouth);
+    tabs_->setExpanding(false);
+    tabs_->setUsesScrollButtons(false);
+    const std::pair<QWidget*, const char*> pageList[] = {
+        {buildQuestionPage(), "&Question Text"},
+        {buildAnswerPage(), "&Answer Text"},
+        {attachments_->filesPage(), "Associated &Files"},
+        {attachments_->notesPage(), "Hints/&Comments"},
+        {buildQuickDeckPage(), "Q&uickDeck"},
+    };
+    for (const auto& [widget, caption] : pageList) {
+        pages_->addWidget(widget);
+        tabs_->addTab(QString::fromLatin1(caption));
+    }
     row->addWidget(pages_, 1);
     row->addWidget(buildButtonColumn());
-    connect(pages_, &QTabWidget::currentChanged, this, [this] {
+    outer->addWidget(tabs_);
+    connect(tabs_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
+    connect(tabs_, &QTabBar::currentChanged, this, [this] {
         if (filling_ || !isVisible()) return;
         // Selecting a page puts the focus where typing goes on.
         switch (page()) {
@@ -447,9 +465,9 @@ QRadioButton* EditorWindow::correctButton(CorrectAnswer which) const {
     return nullptr;
 }
 
-EditorPage EditorWindow::page() const { return EditorPage(pages_->currentIndex()); }
+EditorPage EditorWindow::page() const { return EditorPage(tabs_->currentIndex()); }
 
-void EditorWindow::selectPage(EditorPage which) { pages_->setCurrentIndex(int(which)); }
+void EditorWindow::selectPage(EditorPage which) { tabs_->setCurrentIndex(int(which)); }
 
 // ---------------------------------------------------------------------------
 // Controls to pair and back.

@@ -25,7 +25,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QTabWidget;
+class QStackedWidget;
+class QTabBar;
 class StudyWindows;
 struct Program;
 
@@ -75,7 +76,8 @@ public:
     std::function<void()> startCharacterMap;
 
     // The window's parts, for the main window and the tests.
-    QTabWidget* pages() const { return pages_; }
+    /// The row of page tabs along the bottom of the window.
+    QTabBar* pageTabs() const { return tabs_; }
     EditorPage page() const;
     void selectPage(EditorPage page);
     QPlainTextEdit* questionMemo() const { return questionMemo_; }
@@ -153,7 +155,8 @@ private:
     bool adding_ = false;
     int pairNumber_ = 0;
 
-    QTabWidget* pages_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    QTabBar* tabs_ = nullptr;
     QPlainTextEdit* questionMemo_ = nullptr;
     QPlainTextEdit* answerMemo_ = nullptr;
     QPlainTextEdit* quickQuestion_ = nullptr;

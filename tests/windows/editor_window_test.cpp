@@ -463,7 +463,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&s.e()));
         // Every control can be named by a screen reader.
         for (QWidget* w : s.e().findChildren<QWidget*>()) {
-            if (!(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QTabWidget*>(w) || w->window() != &s.e()) continue;
+            if (!(w->focusPolicy() & Qt::TabFocus) || w->window() != &s.e()) continue;
             if (w->inherits("QScrollBar") || w->inherits("QAbstractSpinBox")) continue;
             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
             QVERIFY2(face && !face->text(QAccessible::Name).isEmpty(),
