@@ -356,13 +356,7 @@ bool EditorSession::close() {
             if (answer == MessageResult::No) dropNewPairFiles();
         }
     }
-    if (visible_) {
-        hide();
-        view_.hideEditor();
-    }
-    adding_ = false;
-    dirty_ = false;
-    endSession();
+    finishEditing();
     if (!p_.shell.deckOpen) return true;
     p_.currentPair = std::clamp(p_.returnPair, 1, std::max(1, p_.deck.pairCount));
     view_.showQuestionWindow(false);
@@ -385,6 +379,10 @@ void EditorSession::closeForDeck(bool ask) {
         if (keep) store();
     }
     if (dirty_ || !ask) dropNewPairFiles();
+    finishEditing();
+}
+
+void EditorSession::finishEditing() {
     if (visible_) {
         hide();
         view_.hideEditor();

@@ -134,6 +134,7 @@ private:
     template <class From, class To>
     bool restore(From& from, To& to, StoreResult (*step)(Program&, const StoredChange&));
     void endSession();
+    void finishEditing();  // the editor hides, its edits dropped, and the session ends
     void dropNewPairFiles();
 
     Program& p_;

@@ -208,26 +208,14 @@ void MainWindow::run(const MenuCall& call) {
         case MenuCommand::DeletePair: deletePairCommand(); break;
         case MenuCommand::InsertPair: openEditor(int(EditorEntry::InsertNew)); break;
         case MenuCommand::AddPairAtEnd: openEditor(int(EditorEntry::AddAtEnd)); break;
-        case MenuCommand::EditorNextPair:
-            if (editor_ && editor_->showing()) editor_->next();
-            break;
-        case MenuCommand::EditorPreviousPair:
-            if (editor_ && editor_->showing()) editor_->previous();
-            break;
-        case MenuCommand::MoveToMemo:
-            if (editor_ && editor_->showing()) editor_->moveToMemo();
-            break;
+        case MenuCommand::EditorNextPair: inEditor(&EditorWindow::next); break;
+        case MenuCommand::EditorPreviousPair: inEditor(&EditorWindow::previous); break;
+        case MenuCommand::MoveToMemo: inEditor(&EditorWindow::moveToMemo); break;
         case MenuCommand::FindPair: findPair(false); break;
         case MenuCommand::FindNextPair: findPair(true); break;
-        case MenuCommand::UndoPairChange:
-            if (editor_ && editor_->showing()) editor_->undo();
-            break;
-        case MenuCommand::RedoPairChange:
-            if (editor_ && editor_->showing()) editor_->redo();
-            break;
-        case MenuCommand::RevertPair:
-            if (editor_ && editor_->showing()) editor_->revert();
-            break;
+        case MenuCommand::UndoPairChange: inEditor(&EditorWindow::undo); break;
+        case MenuCommand::RedoPairChange: inEditor(&EditorWindow::redo); break;
+        case MenuCommand::RevertPair: inEditor(&EditorWindow::revert); break;
         case MenuCommand::ReadQuestionsOnShow:
             // Written with the other settings when the program ends.
             if (p_) p_->app.ReadQuestionsAloud = action(QStringLiteral("readQuestionsOnShowAction"))->isChecked();
@@ -611,6 +599,10 @@ EditorWindow* MainWindow::editorWindow() {
         for (const auto& [name, item] : menus_->actions()) editor_->addAction(item);
     }
     return editor_.get();
+}
+
+void MainWindow::inEditor(void (EditorWindow::*command)()) {
+    if (editor_ && editor_->showing()) (editor_.get()->*command)();
 }
 
 void MainWindow::editorStateChanged() {

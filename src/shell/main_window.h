@@ -138,6 +138,8 @@ private:
     void findPair(bool next);
     void copyPair(int part);
     void editorStateChanged();
+    /// A command of the editor's, while it shows.
+    void inEditor(void (EditorWindow::*command)());
 
     Program* p_;
     std::unique_ptr<StudyWindows> study_;

@@ -334,20 +334,21 @@ QGroupBox* EditorAttachments::Impl::buildSide(Side& s, const QString& sideName) 
                                QStringLiteral("Browse For The ") + sideName + QStringLiteral(" Audio/Video File"));
     s.mediaPlay = makeButton(group, prefix + QStringLiteral("MediaPlayButton"), QStringLiteral("Play"),
                              QStringLiteral("Play The ") + sideName + QStringLiteral(" Audio/Video File"));
-    grid->addWidget(makeLabel(group, QStringLiteral("Audio/Video File:"), s.media), 0, 0);
-    grid->addWidget(s.media, 0, 1);
-    grid->addWidget(s.mediaBrowse, 0, 2);
-    grid->addWidget(s.mediaPlay, 0, 3);
+    // One row: the label, the box and its two buttons.
+    const auto addRow = [&](int row, const QString& label, QLineEdit* box, QPushButton* first, QPushButton* second) {
+        grid->addWidget(makeLabel(group, label, box), row, 0);
+        grid->addWidget(box, row, 1);
+        grid->addWidget(first, row, 2);
+        grid->addWidget(second, row, 3);
+    };
+    addRow(0, QStringLiteral("Audio/Video File:"), s.media, s.mediaBrowse, s.mediaPlay);
 
     s.picture = makeBox(group, prefix + QStringLiteral("PictureBox"), sideName + QStringLiteral(" Picture File"));
     s.pictureBrowse = makeButton(group, prefix + QStringLiteral("PictureBrowseButton"), QStringLiteral("Browse"),
                                  QStringLiteral("Browse For The ") + sideName + QStringLiteral(" Picture File"));
     s.pictureDisplay = makeButton(group, prefix + QStringLiteral("PictureDisplayButton"), QStringLiteral("Display"),
                                   QStringLiteral("Display The ") + sideName + QStringLiteral(" Picture"));
-    grid->addWidget(makeLabel(group, QStringLiteral("Picture File:"), s.picture), 1, 0);
-    grid->addWidget(s.picture, 1, 1);
-    grid->addWidget(s.pictureBrowse, 1, 2);
-    grid->addWidget(s.pictureDisplay, 1, 3);
+    addRow(1, QStringLiteral("Picture File:"), s.picture, s.pictureBrowse, s.pictureDisplay);
 
     s.paste = makeButton(group, prefix + QStringLiteral("PasteButton"), QStringLiteral("Paste From Clipboard"),
                          QStringLiteral("Paste The ") + sideName + QStringLiteral(" Picture From The Clipboard"));
