@@ -115,11 +115,11 @@ MainWindow::MainWindow(Program* program, QWidget* parent) : QMainWindow(parent),
 
 namespace {
 
-// Runs a program and waits for it to end while the windows keep painting; a
-// command given meanwhile sees that the program still runs.
 // The help topic of the pair editor.
 constexpr int kEditorHelpTopic = 8;
 
+// Runs a program and waits for it to end while the windows keep painting; a
+// command given meanwhile sees that the program still runs.
 int runPainting(const std::vector<std::string>& command) {
     if (command.empty()) return -1;
     QProcess process;
@@ -135,6 +135,9 @@ int runPainting(const std::vector<std::string>& command) {
     });
     process.start();
     if (process.state() != QProcess::NotRunning || process.error() != QProcess::FailedToStart) loop.exec();
+    // The program is ending while the text editor still runs: it is waited
+    // for, never killed with the user's typing in it.
+    if (process.state() != QProcess::NotRunning) process.waitForFinished(-1);
     if (process.error() == QProcess::FailedToStart) return -1;
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
