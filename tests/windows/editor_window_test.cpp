@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -431,6 +432,20 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(),
                  QStringLiteral("Question 3\r\n\r\nThe capital of Japan is ____.\r\n\r\nAnswer 3\r\n\r\n"
                                 "You could have answered with any of the following:\r\n\r\n1. Tokyo"));
+    }
+
+    void theDeckOpensInTheTextEditor() {
+        Editing s;
+        s.openMixed();
+        // A text editor that notes the file it was given.
+        const std::string noted = s.dir.file("noted.txt");
+        const std::string editor = s.dir.write("editor.sh", "#!/bin/sh\necho \"$1\" > '" + noted + "'\n");
+        QVERIFY(QFile::setPermissions(QString::fromStdString(editor), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        s.program.app.TextEditor = editor;
+        s.trigger("editDeckAsTextAction");
+        QCOMPARE(s.ui.calls().back().caption, std::string("Editor Warning"));
+        QCOMPARE(s.dir.read("noted.txt"), s.deckPath + "\n");
+        QVERIFY(!s.program.textEditorRunning);
     }
 
     void closingTheProgramWithTheEditorOpenAsksFirst() {
