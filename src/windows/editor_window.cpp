@@ -685,16 +685,16 @@ void EditorWindow::applyLook() {
         return fontRule(f) + QStringLiteral(" color: %1; background-color: %2;")
                                  .arg(deckColour(colour).name(), deckColour(background).name());
     };
-    const QString qMemo = sideRule(s.QFontName, s.QFontStyle, s.QFontColor, s.QCurBkGndColor, 12);
-    const QString aMemo = sideRule(s.AFontName, s.AFontStyle, s.AFontColor, s.ACurBkGndColor, 12);
-    const QString qBox = sideRule(s.QFontName, s.QFontStyle, s.QFontColor, s.QCurBkGndColor, boxSize);
-    const QString aBox = sideRule(s.AFontName, s.AFontStyle, s.AFontColor, s.ACurBkGndColor, boxSize);
-    questionMemo_->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(qMemo));
-    quickQuestion_->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(qMemo));
-    answerMemo_->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(aMemo));
-    quickAnswer_->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(aMemo));
-    for (QLineEdit* box : choices_) box->setStyleSheet(QStringLiteral("QLineEdit { %1 }").arg(qBox));
-    for (QLineEdit* box : fillIns_) box->setStyleSheet(QStringLiteral("QLineEdit { %1 }").arg(aBox));
+    const QString questionMemoLook = sideRule(s.QFontName, s.QFontStyle, s.QFontColor, s.QCurBkGndColor, 12);
+    const QString answerMemoLook = sideRule(s.AFontName, s.AFontStyle, s.AFontColor, s.ACurBkGndColor, 12);
+    const QString questionBoxLook = sideRule(s.QFontName, s.QFontStyle, s.QFontColor, s.QCurBkGndColor, boxSize);
+    const QString answerBoxLook = sideRule(s.AFontName, s.AFontStyle, s.AFontColor, s.ACurBkGndColor, boxSize);
+    questionMemo_->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(questionMemoLook));
+    quickQuestion_->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(questionMemoLook));
+    answerMemo_->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(answerMemoLook));
+    quickAnswer_->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(answerMemoLook));
+    for (QLineEdit* box : choices_) box->setStyleSheet(QStringLiteral("QLineEdit { %1 }").arg(questionBoxLook));
+    for (QLineEdit* box : fillIns_) box->setStyleSheet(QStringLiteral("QLineEdit { %1 }").arg(answerBoxLook));
     // A disabled box shows as disabled, whatever the deck's colours.
     for (auto& boxes : {choices_, fillIns_})
         for (QLineEdit* box : boxes)

@@ -213,6 +213,10 @@ private slots:
         QCOMPARE(s.deckFile(), before);
         QCOMPARE(s.ui.calls().back(), messageBoxCall("Save Current Changes?", "Save Changes To Current Pair?",
                                                       MessageIcon::Information, MessageButtons::YesNoCancel));
+        // Its place and size are kept for the next time.
+        QCOMPARE(s.program.appFile.readAppInt("EditorWidth"), s.e().width());
+        QCOMPARE(s.program.appFile.readAppInt("EditorHeight"), s.e().height());
+        QVERIFY(s.e().width() >= 640 && s.e().height() >= 448);
 
         // Next: Yes stores, and the next pair shows.
         s.edit(1);
