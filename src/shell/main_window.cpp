@@ -616,8 +616,8 @@ void MainWindow::editorStateChanged() {
 
 void MainWindow::openEditor(int entry) {
     if (!p_ || !p_->shell.deckOpen || !study_) return;
-    // The answer on show is left as its window does first, unless the
-    // editor already shows.
+    // The editor hides the study windows as it shows; while it shows, Insert
+    // and Add At End are its own buttons.
     if (EditorWindow* editor = editorWindow()) editor->open(EditorEntry(entry));
     editorStateChanged();
 }
