@@ -145,7 +145,16 @@ void EditorWindow::build() {
                 else
                     answerMemo_->setFocus();
                 break;
-            default: break;
+            default: {
+                // The other pages: their first control that takes the focus.
+                QWidget* shown = pages_->currentWidget();
+                for (QWidget* w = shown->nextInFocusChain(); w && w != shown; w = w->nextInFocusChain())
+                    if (shown->isAncestorOf(w) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                        w->setFocus(Qt::TabFocusReason);
+                        break;
+                    }
+                break;
+            }
         }
     });
 

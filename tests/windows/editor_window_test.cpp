@@ -353,6 +353,22 @@ private slots:
         QVERIFY(s.q().isVisible());
     }
 
+    void aNewPairKeepsItsHintsAndFiles() {
+        Editing s;
+        s.openMixed();
+        s.edit(6);
+        s.trigger("addPairAtEndAction");
+        QCOMPARE(s.program.currentPair, 7);
+        s.e().selectPage(EditorPage::Notes);
+        auto* hint = s.e().findChild<QLineEdit*>(QStringLiteral("hint1Box"));
+        QVERIFY(hint);
+        s.type(hint, QStringLiteral("It lives in Antarctica."));
+        s.e().selectPage(EditorPage::Question);
+        s.replaceQuestion(QStringLiteral("Which bird swims best?"));
+        s.click("saveButton");
+        QVERIFY2(s.pairText(7).contains(QStringLiteral("<HC1>It lives in Antarctica.")), qPrintable(s.pairText(7)));
+    }
+
     void runPairPreviewsAndComesBack() {
         Editing s;
         s.openMixed();
