@@ -661,7 +661,7 @@ void EditorWindow::showPair(const EditorScreen& screen) {
     autoReset_->setChecked(p_.app.AutoResetPage == 1);
     button("previousButton")->setEnabled(screen.previousEnabled);
     button("nextButton")->setEnabled(screen.nextEnabled);
-    caption_ = study_.deckText(screen.caption);
+    caption_ = QString::fromStdString(screen.caption);  // the path in the file system's own UTF-8
     applyLook();
     showTips(this, p_.settings.EnableTips == 1);
     filling_ = false;
