@@ -71,6 +71,11 @@ struct Program {
     bool textEditorRunning = false;   // a text editor started by the program has not ended
     bool autopilotStopped = false;    // the user stopped the autopilot for the rest of this run
     PendingPair pendingPair;
+    /// The glossary of the open test deck: its options-file keys, and the set
+    /// the question window shows (starts as UseGlossarySet; the user may
+    /// choose another until the next test deck opens).
+    TestGlossarySettings testGlossary;
+    int glossarySet = 1;
     int returnPair = 0;               // the pair to show again after the editor's reopen cycle
     bool lastCloseWritten = true;     // the last close put every file of the deck on disk
 
