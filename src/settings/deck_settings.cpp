@@ -479,6 +479,17 @@ void writeDeckSettings(DeckSettings& s, SettingsContext& ctx) {
     ctx.appFile.flush();  // a read-only settings file fails quietly
 }
 
+// The display settings a test deck takes from its options file.
+static constexpr std::string_view kTestDisplayKeys[] = {
+    "Center", "CenterV", "CheckCase", "CheckOrder", "NoScale", "SyncWin",
+    "QLeft", "QTop", "QWidth", "QHeight", "ALeft", "ATop", "AWidth", "AHeight",
+    "MWCurBkGndColor", "QCurBkGndColor", "ACurBkGndColor", "IntCurBkGndColor",
+    "QFontName", "QFontSize", "QFontStyle", "QFontColor", "AFontName", "AFontSize", "AFontStyle", "AFontColor",
+    "EnableHints", "EnableTips", "EnableGraphics", "EnableAudioVideo", "EnableRTFLinks", "AutoPlayAudio",
+};
+
+std::span<const std::string_view> testDisplayKeys() { return kTestDisplayKeys; }
+
 TestGlossarySettings applyTestSettings(const ProfileFile& optionsFile, DeckSettings& s, AppSettings& app) {
     s.QOnly = 0;
     s.NoPriority = StudyMode::AllEqual;
@@ -522,14 +533,7 @@ TestGlossarySettings applyTestSettings(const ProfileFile& optionsFile, DeckSetti
     s.AutoATime = 5;
 
     // The display settings the teacher chose for the test.
-    static constexpr std::string_view kTestDisplayKeys[] = {
-        "Center", "CenterV", "CheckCase", "CheckOrder", "NoScale", "SyncWin",
-        "QLeft", "QTop", "QWidth", "QHeight", "ALeft", "ATop", "AWidth", "AHeight",
-        "MWCurBkGndColor", "QCurBkGndColor", "ACurBkGndColor", "IntCurBkGndColor",
-        "QFontName", "QFontSize", "QFontStyle", "QFontColor", "AFontName", "AFontSize", "AFontStyle", "AFontColor",
-        "EnableHints", "EnableTips", "EnableGraphics", "EnableAudioVideo", "EnableRTFLinks", "AutoPlayAudio",
-    };
-    for (std::string_view key : kTestDisplayKeys)
+    for (std::string_view key : testDisplayKeys())
         if (const Row* row = findRow(key)) readRow(optionsFile, *row, s);
     applyMissingFontRules(s);
 

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -304,6 +305,11 @@ struct TestGlossarySettings {
     int UseFirstCharacter = 0;  // button faces: 1 first character, 2 first two, else numbers
     int UseGlossarySet = 1;     // the set to start with, 1..9
 };
+
+/// The keys of the "[Kardomat]" section of a test deck's options file that
+/// carry the teacher's display settings (fonts, colours, window places and the
+/// like), in the order they are written; the glossary keys come on top.
+std::span<const std::string_view> testDisplayKeys();
 
 /// The fixed settings of a test deck, then its display settings read from the
 /// "[Kardomat]" section of its options file (with the usual defaults and the

@@ -7,11 +7,13 @@
 #include "session/deck_opening.h"
 #include "state/program.h"
 #include "tools/console_ui.h"
+#include "tools/deck_reading.h"
 #include "tools/edit_commands.h"
 #include "tools/json.h"
 #include "tools/package_commands.h"
 #include "tools/scratch.h"
 #include "tools/study_command.h"
+#include "tools/test_commands.h"
 #include "tools/undo_command.h"
 #include "util/atomic_file.h"
 #include "util/encoding.h"
@@ -20,6 +22,7 @@
 #include "util/text.h"
 #include "util/version.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 #include <cstdlib>
@@ -34,8 +37,9 @@ void printUsage(std::FILE* to) {
                  "Usage: kardomat-deck COMMAND [OPTIONS] DECK [N | AFTER | TEXT]\n"
                  "       kardomat-deck --help | --version\n"
                  "\n"
-                 "Works with Kardomat decks (.KDS, and packaged decks .KDZ) without opening a\n"
-                 "window. dump, check, find and copy only read: nothing on disk is changed.\n"
+                 "Works with Kardomat decks (.KDS, packaged decks .KDZ, test decks .KDT and\n"
+                 "their result files .KDR) without opening a window. dump, check, find, copy\n"
+                 "and results only read: nothing on disk is changed.\n"
                  "\n"
                  "Commands:\n"
                  "  dump DECK    print what the program loads from the deck: one JSON object\n"
@@ -60,6 +64,34 @@ void printUsage(std::FILE* to) {
                  "  open DECK.KDZ --to FOLDER [--password PW]\n"
                  "               unpack a packaged deck into FOLDER for inspection (no file\n"
                  "               there is replaced)\n"
+                 "  make-test DECK.KDS OUT.KDT --name NAME [--message TEXT]\n"
+                 "          [--result-folder DIR] [--time-limit MINUTES] [--one-pass]\n"
+                 "          [--glossary-set N] [--password PW] [--force]\n"
+                 "               build a test deck: the files pack takes and the test's options\n"
+                 "               file, encrypted as pack does. NAME is the test's name; TEXT\n"
+                 "               is shown before the test (its line breaks are kept, a ^ is\n"
+                 "               shown as ^); DIR is where the takers' result files go (empty:\n"
+                 "               beside the test); MINUTES (1..9999) times the test;\n"
+                 "               --one-pass ends it after one pass; N (1..9) is the glossary\n"
+                 "               set it starts with (default 1). The display settings\n"
+                 "               (fonts, colours, window places, letter case and order of\n"
+                 "               fill-in answers) are the deck's, from its data file when it\n"
+                 "               has one. A deck without pairs is refused; so is an OUT that\n"
+                 "               exists, unless --force (OUT is replaced in one step)\n"
+                 "  results FOLDER|FILE.KDR... [--test TEST.KDT] [--csv] [--password PW]\n"
+                 "               list result files, one row per taker: name, ID (the file's\n"
+                 "               name), date, score (correct/questions), answered, and one\n"
+                 "               mark per question: + correct, - wrong, . unanswered. A\n"
+                 "               FOLDER means every .KDR file in it, in any letter case.\n"
+                 "               With --test the answers given are judged again against the\n"
+                 "               test deck, and the score and marks shown are those; the\n"
+                 "               column Edited says \"yes\" for a file whose marks disagree with\n"
+                 "               its answers (changed after the test; which questions is said\n"
+                 "               on standard error), \"?\" for one of another test. Standard\n"
+                 "               pairs were judged by the taker, and an answer cut short in\n"
+                 "               the file cannot be judged again: their marks are kept as the\n"
+                 "               file has them. --csv prints comma-separated values instead:\n"
+                 "               name,id,date,correct,questions,answered,answers[,edited]\n"
                  "  set DECK N [SET OPTIONS]\n"
                  "               store pair N as the editor's Save does, with what the editor\n"
                  "               shows of it and the boxes given below replaced; N = the pair\n"
@@ -115,7 +147,9 @@ void printUsage(std::FILE* to) {
                  "  --yes        answer Yes to the questions the program asks (default: No)\n"
                  "  --password PW (dump, check, touch, study, find, copy, pack, open) the\n"
                  "               password of a packaged deck (.KDZ): answers the program's\n"
-                 "               password dialog when the package password does not open it\n"
+                 "               password dialog when the package password does not open it;\n"
+                 "               (make-test, results) the password of the test deck and of\n"
+                 "               the result files, instead of the package password\n"
                  "  --student ID (touch, study, set, insert, add, delete) multi-user mode, with\n"
                  "               this student ID\n"
                  "  --           end of the options (for a TEXT that starts with -)\n"
@@ -148,39 +182,6 @@ struct Options {
     std::optional<std::string> to;        // open --to FOLDER
     EditOptions edit;
 };
-
-// Loads the deck as the program does, over a copy of its data file.
-// Returns false (after saying why) when it could not be loaded at all.
-bool loadForReading(Program& p, const std::string& path, const Scratch& scratch) {
-    if (!fileExists(path)) {
-        std::fprintf(stderr, "kardomat-deck: %s: no such file\n", path.c_str());
-        return false;
-    }
-    if (scratch.folder.empty()) {
-        std::fprintf(stderr, "kardomat-deck: cannot make a temporary folder\n");
-        return false;
-    }
-    p.shell.deckKind = deckKindOf(path).value_or(DeckKind::Source);
-    if (p.shell.deckKind == DeckKind::Source && !checkSourceFile(p, path)) return false;
-    Deck& deck = p.deck;
-    deck.openedPath = deck.sourcePath = path;
-    const auto slash = path.rfind('/');
-    deck.deckFolder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    // A deck the user may not write keeps its settings and records elsewhere,
-    // and is read in large pair mode, as the program does.
-    deck.readOnly = isReadOnlyFile(path) || !isFolderWritable(deck.deckFolder.empty() ? "." : deck.deckFolder);
-    const std::string data = deckDataPath(path);
-    deck.dataPath = deck.recordsPath = joinPath(scratch.folder, fileNameOf(data));
-    const FileReadResult read = readFile(data);
-    if (read.ok()) {
-        writeFileAtomically(deck.dataPath, read.bytes);
-    } else if (read.error != FileReadError::Missing) {
-        reportUnreadableFile(p.ui, data, read.error);
-        deck.loadResult = DeckLoadResult::NotOpened;
-        return false;
-    }
-    return prepareDataFile(p) && loadDeck(p);
-}
 
 std::string sideJson(const ParsedSide& s, bool utf8) {
     JsonObject o(utf8);
@@ -365,6 +366,15 @@ int main(int argc, char** argv) {
     if (args.empty()) {
         printUsage(stderr);
         return 2;
+    }
+    // The teacher's commands read their own options.
+    if (args[0] == "make-test" || args[0] == "results") {
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
+            printUsage(stdout);
+            return 0;
+        }
+        return args[0] == "make-test" ? runMakeTestCommand(rest, stdout, stderr) : runResultsCommand(rest, stdout, stderr);
     }
     Options opt;
     bool optionsEnded = false;

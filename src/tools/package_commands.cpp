@@ -77,24 +77,16 @@ private:
 
 }  // namespace
 
-int runPackCommand(const std::string& deckPath, const std::string& outPath, const std::string& password,
-                   bool records, std::FILE* out, std::FILE* err) {
-    if (deckKindOf(deckPath) != DeckKind::Source) {
-        std::fprintf(err, "kardomat-deck: %s is not a deck source file (.KDS)\n", deckPath.c_str());
-        return 1;
-    }
-    if (deckKindOf(outPath) != DeckKind::Packaged) {
-        std::fprintf(err, "kardomat-deck: %s: a packaged deck's name ends in .KDZ\n", outPath.c_str());
-        return 1;
-    }
+std::optional<std::vector<ZipInput>> gatherDeckFiles(const std::string& deckPath, const std::string& archivePath,
+                                                     bool records, std::FILE* err) {
     const FileReadResult source = readFile(deckPath);
     if (!source.ok()) {
         std::fprintf(err, "kardomat-deck: %s\n", fileReadErrorMessage(deckPath, source.error).c_str());
-        return 1;
+        return std::nullopt;
     }
     const std::string folder = folderOf(absolutePath(deckPath));
     const std::string base = withoutExtension(fileNameOf(deckPath));
-    const std::string newBase = withoutExtension(fileNameOf(outPath));
+    const std::string newBase = withoutExtension(fileNameOf(archivePath));
     Packer packer(err);
     bool ok = packer.add(newBase + ".KDS", deckPath);
 
@@ -152,13 +144,27 @@ int runPackCommand(const std::string& deckPath, const std::string& outPath, cons
     }
     for (const std::string& name : missing)
         std::fprintf(err, "kardomat-deck: %s names %s, which is not there: not packed\n", deckPath.c_str(), name.c_str());
-    if (!ok) return 1;
-    if (!writeZip(outPath, packer.files(), password)) {
+    if (!ok) return std::nullopt;
+    return packer.files();
+}
+
+int runPackCommand(const std::string& deckPath, const std::string& outPath, const std::string& password,
+                   bool records, std::FILE* out, std::FILE* err) {
+    if (deckKindOf(deckPath) != DeckKind::Source) {
+        std::fprintf(err, "kardomat-deck: %s is not a deck source file (.KDS)\n", deckPath.c_str());
+        return 1;
+    }
+    if (deckKindOf(outPath) != DeckKind::Packaged) {
+        std::fprintf(err, "kardomat-deck: %s: a packaged deck's name ends in .KDZ\n", outPath.c_str());
+        return 1;
+    }
+    const std::optional<std::vector<ZipInput>> files = gatherDeckFiles(deckPath, outPath, records, err);
+    if (!files) return 1;
+    if (!writeZip(outPath, *files, password)) {
         std::fprintf(err, "kardomat-deck: %s could not be written\n", outPath.c_str());
         return 1;
     }
-    const std::size_t count = packer.files().size();
-    std::fprintf(out, "%s: %zu %s packed\n", outPath.c_str(), count, count == 1 ? "file" : "files");
+    std::fprintf(out, "%s: %zu %s packed\n", outPath.c_str(), files->size(), files->size() == 1 ? "file" : "files");
     return 0;
 }
 

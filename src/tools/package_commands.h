@@ -2,11 +2,21 @@
 // kardomat-deck pack and open: building a packaged deck (.KDZ) from a deck
 // source file, and unpacking one for inspection.
 
+#include "deck/zip_archive.h"
+
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 class UserInterface;
+
+/// The files pack puts into the archive `archivePath` (see below; `records`:
+/// the data file as the packaged records), in archive order. Nothing, after
+/// saying why on `err`, when the deck or a file it names cannot be read or two
+/// files would take the same entry name.
+std::optional<std::vector<ZipInput>> gatherDeckFiles(const std::string& deckPath, const std::string& archivePath,
+                                                     bool records, std::FILE* err);
 
 /// pack DECK.KDS OUT.KDZ: the deck source file, its pair files, its
 /// introduction with its sound (IntroAudio) and the files its pairs name (pictures and sounds of "<BMP>"
