@@ -56,23 +56,23 @@ std::string glossaryFace(std::string_view text, int button, int useFirstCharacte
     return std::string(leadingCharacters(text, std::size_t(useFirstCharacter)));
 }
 
-GlossaryRow glossaryRowFor(DeckKind deck, const TestGlossarySettings& glossary, QuestionKind kind) {
-    if (deck != DeckKind::Test || glossary.ShowGlossary != 1) return GlossaryRow::None;
+GlossaryRowKind glossaryRowFor(DeckKind deck, const TestGlossarySettings& glossary, QuestionKind kind) {
+    if (deck != DeckKind::Test || glossary.ShowGlossary != 1) return GlossaryRowKind::None;
     switch (kind) {
-        case QuestionKind::FillIn: return GlossaryRow::Single;
-        case QuestionKind::FillInMultiple: return GlossaryRow::Several;
+        case QuestionKind::FillIn: return GlossaryRowKind::Single;
+        case QuestionKind::FillInMultiple: return GlossaryRowKind::Several;
         case QuestionKind::Standard:
         case QuestionKind::MultipleChoice:
         case QuestionKind::TrueFalse:
         case QuestionKind::YesNo: break;
     }
-    return GlossaryRow::None;
+    return GlossaryRowKind::None;
 }
 
 GlossarySide glossaryFaceSide(const QuestionForm& form) {
     return form.reversedFillIn ? GlossarySide::Question : GlossarySide::Answer;
 }
 
-GlossarySide glossaryPressSide(GlossaryRow row, GlossarySide faceSide) {
-    return row == GlossaryRow::Several ? GlossarySide::Answer : faceSide;
+GlossarySide glossaryPressSide(GlossaryRowKind row, GlossarySide faceSide) {
+    return row == GlossaryRowKind::Several ? GlossarySide::Answer : faceSide;
 }

@@ -59,7 +59,7 @@ std::string glossaryFace(std::string_view text, int button, int useFirstCharacte
 bool glossaryFacesShowText(int useFirstCharacter);
 
 /// The glossary row of a question window's fill-in panel.
-enum class GlossaryRow {
+enum class GlossaryRowKind {
     None,     ///< no glossary buttons
     Single,   ///< the one-blank panel's row: buttons, the set and its selector
     Several,  ///< the several-blanks panel's buttons
@@ -67,7 +67,7 @@ enum class GlossaryRow {
 
 /// Which glossary row a question shows: only a test deck whose options allow
 /// the buttons (ShowGlossary 1) shows them, and only on fill-in questions.
-GlossaryRow glossaryRowFor(DeckKind deck, const TestGlossarySettings& glossary, QuestionKind kind);
+GlossaryRowKind glossaryRowFor(DeckKind deck, const TestGlossarySettings& glossary, QuestionKind kind);
 
 /// The side the faces come from: the question side when the student types
 /// the question (a fill-in asked in reverse), else the answer side.
@@ -75,4 +75,4 @@ GlossarySide glossaryFaceSide(const QuestionForm& form);
 
 /// The side a press inserts from: the faces' side on the single row; the
 /// answer side always on the several-blanks row.
-GlossarySide glossaryPressSide(GlossaryRow row, GlossarySide faceSide);
+GlossarySide glossaryPressSide(GlossaryRowKind row, GlossarySide faceSide);

@@ -116,20 +116,20 @@ TEST(Glossary, OnlyFillInQuestionsOfATestDeckThatAllowsItShowARow) {
         DeckKind deck;
         TestGlossarySettings glossary;
         QuestionKind kind;
-        GlossaryRow row;
+        GlossaryRowKind row;
     };
     const std::vector<Case> cases = {
-        {DeckKind::Test, shown, QuestionKind::FillIn, GlossaryRow::Single},
-        {DeckKind::Test, shown, QuestionKind::FillInMultiple, GlossaryRow::Several},
-        {DeckKind::Test, shown, QuestionKind::Standard, GlossaryRow::None},
-        {DeckKind::Test, shown, QuestionKind::MultipleChoice, GlossaryRow::None},
-        {DeckKind::Test, shown, QuestionKind::TrueFalse, GlossaryRow::None},
-        {DeckKind::Test, shown, QuestionKind::YesNo, GlossaryRow::None},
-        {DeckKind::Test, off, QuestionKind::FillIn, GlossaryRow::None},
-        {DeckKind::Test, other, QuestionKind::FillInMultiple, GlossaryRow::None},
-        {DeckKind::Source, shown, QuestionKind::FillIn, GlossaryRow::None},
-        {DeckKind::Source, shown, QuestionKind::FillInMultiple, GlossaryRow::None},
-        {DeckKind::Packaged, shown, QuestionKind::FillIn, GlossaryRow::None},
+        {DeckKind::Test, shown, QuestionKind::FillIn, GlossaryRowKind::Single},
+        {DeckKind::Test, shown, QuestionKind::FillInMultiple, GlossaryRowKind::Several},
+        {DeckKind::Test, shown, QuestionKind::Standard, GlossaryRowKind::None},
+        {DeckKind::Test, shown, QuestionKind::MultipleChoice, GlossaryRowKind::None},
+        {DeckKind::Test, shown, QuestionKind::TrueFalse, GlossaryRowKind::None},
+        {DeckKind::Test, shown, QuestionKind::YesNo, GlossaryRowKind::None},
+        {DeckKind::Test, off, QuestionKind::FillIn, GlossaryRowKind::None},
+        {DeckKind::Test, other, QuestionKind::FillInMultiple, GlossaryRowKind::None},
+        {DeckKind::Source, shown, QuestionKind::FillIn, GlossaryRowKind::None},
+        {DeckKind::Source, shown, QuestionKind::FillInMultiple, GlossaryRowKind::None},
+        {DeckKind::Packaged, shown, QuestionKind::FillIn, GlossaryRowKind::None},
     };
     for (const Case& c : cases)
         EXPECT_EQ(glossaryRowFor(c.deck, c.glossary, c.kind), c.row)
@@ -145,7 +145,7 @@ TEST(Glossary, ASideIsTheQuestionsOnlyWhenTheStudentTypesTheQuestion) {
 
     // The single row inserts from the faces' side; the several-blanks row
     // always from the answer side.
-    EXPECT_EQ(glossaryPressSide(GlossaryRow::Single, GlossarySide::Question), GlossarySide::Question);
-    EXPECT_EQ(glossaryPressSide(GlossaryRow::Single, GlossarySide::Answer), GlossarySide::Answer);
-    EXPECT_EQ(glossaryPressSide(GlossaryRow::Several, GlossarySide::Question), GlossarySide::Answer);
+    EXPECT_EQ(glossaryPressSide(GlossaryRowKind::Single, GlossarySide::Question), GlossarySide::Question);
+    EXPECT_EQ(glossaryPressSide(GlossaryRowKind::Single, GlossarySide::Answer), GlossarySide::Answer);
+    EXPECT_EQ(glossaryPressSide(GlossaryRowKind::Several, GlossarySide::Question), GlossarySide::Answer);
 }
