@@ -47,11 +47,16 @@ GlossaryRow::GlossaryRow(GlossaryRowKind kind, AppProfile& settingsFile, const Q
         row->addWidget(b);
         connect(b, &QToolButton::clicked, this, [this, k] { press(k); });
     }
+    row->addStretch(1);
     if (kind_ == GlossaryRowKind::Single) {
-        row->addSpacing(8);
-        setLabel_ = new QLabel(QStringLiteral("Current Glossary Set:"), this);
+        picker_ = new QWidget(this);
+        picker_->setObjectName(name + QStringLiteral("SetPicker"));
+        nameForReaders(picker_, QStringLiteral("Glossary Set"));
+        auto* pair = new QHBoxLayout(picker_);
+        pair->setContentsMargins(0, 0, 0, 0);
+        setLabel_ = new QLabel(QStringLiteral("Current Glossary Set:"), picker_);
         setLabel_->setObjectName(name + QStringLiteral("SetLabel"));
-        selector_ = new ArrowsOnlySpinBox(this);
+        selector_ = new ArrowsOnlySpinBox(picker_);
         selector_->setObjectName(name + QStringLiteral("SetSelector"));
         selector_->setRange(1, kGlossarySetCount);
         // Reached with Tab, but a click on its arrows leaves the focus in the answer box.
@@ -59,16 +64,22 @@ GlossaryRow::GlossaryRow(GlossaryRowKind kind, AppProfile& settingsFile, const Q
         setLabel_->setBuddy(selector_);
         nameForReaders(selector_, QStringLiteral("Current Glossary Set"),
                        QStringLiteral("The glossary set the buttons insert from, 1 to 9"));
-        row->addWidget(setLabel_);
-        row->addWidget(selector_);
+        pair->addWidget(setLabel_);
+        pair->addWidget(selector_);
+        row->addSpacing(8);
+        row->addWidget(picker_);
         connect(selector_, &QSpinBox::valueChanged, this, [this](int set) {
             if (set == set_) return;
             showSet(set);
             emit setChosen(set_);
         });
     }
-    row->addStretch(1);
     makeFaces();
+}
+
+void GlossaryRow::setVisible(bool visible) {
+    QWidget::setVisible(visible);
+    if (picker_ && picker_->parentWidget() != this) picker_->setVisible(visible);
 }
 
 void GlossaryRow::setAnswerBoxes(const QList<QLineEdit*>& boxes) {
@@ -125,8 +136,10 @@ void GlossaryRow::makeFaces() {
 }
 
 QLineEdit* GlossaryRow::target() const {
-    if (auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
-        if (boxes_.contains(focused)) return focused;
+    // The box with the focus, or the one that gets it when the window is
+    // active again.
+    for (QWidget* focus : {QApplication::focusWidget(), window()->focusWidget()})
+        if (auto* box = qobject_cast<QLineEdit*>(focus); box && boxes_.contains(box)) return box;
     if (lastFocused_ && boxes_.contains(lastFocused_) && lastFocused_->isVisible()) return lastFocused_;
     for (const QPointer<QLineEdit>& box : boxes_)
         if (box && box->isVisible()) return box;

@@ -47,6 +47,12 @@ public:
     /// The set selector and its label; null on a Several row.
     QSpinBox* setSelector() const { return selector_; }
     QLabel* setLabel() const { return setLabel_; }
+    /// The label and the selector together, at the end of the row unless the
+    /// owner puts them into a layout of its own; shown and hidden with the
+    /// row. Null on a Several row.
+    QWidget* setPicker() const { return picker_; }
+
+    void setVisible(bool visible) override;
 
     /// The press of button `k` (1..10).
     void press(int k);
@@ -66,6 +72,7 @@ private:
     std::array<QToolButton*, kGlossaryButtonCount> buttons_{};
     QSpinBox* selector_ = nullptr;
     QLabel* setLabel_ = nullptr;
+    QWidget* picker_ = nullptr;
     QList<QPointer<QLineEdit>> boxes_;
     QPointer<QLineEdit> lastFocused_;
 

@@ -234,7 +234,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(),
                  kind == GlossaryRowKind::Single ? static_cast<QWidget*>(host.row->setSelector()) : host.first);
         for (QWidget* w : host.row->findChildren<QWidget*>()) {
-            if (w->parentWidget() != host.row) continue;
+            if (qobject_cast<QSpinBox*>(w->parentWidget())) continue;  // the selector's own parts
             QVERIFY2(!w->objectName().isEmpty(), w->metaObject()->className());
             if (!qobject_cast<QLabel*>(w)) QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
         }
