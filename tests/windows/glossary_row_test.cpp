@@ -21,8 +21,9 @@
 
 namespace {
 
-// Set 1: question strings "q1".."q10" but for a few, answer strings of
-// several kinds; set 3 different ones; set 2 has no keys at all.
+// Set 1: two question strings and four answer strings (multi-byte first
+// characters, one character, an ampersand); set 3 one of each; set 2 has no
+// keys at all.
 const char kSettings[] =
     "[Kardomat]\r\n"
     "G1QString1=qone\r\n"
