@@ -7,6 +7,7 @@
 #include "study/window_texts.h"
 #include "util/folders.h"
 #include "windows/answer_window.h"
+#include "windows/glossary_row.h"
 #include "windows/status_panel.h"
 #include "windows/study_frame.h"
 #include "windows/study_look.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -168,13 +170,26 @@ QWidget* QuestionWindow::buildChoicePanel() {
 QWidget* QuestionWindow::buildFillInPanel() {
     fillInPanel_ = new QWidget(panels_);
     fillInPanel_->setObjectName(QStringLiteral("fillInPanel"));
-    auto* row = new QHBoxLayout(fillInPanel_);
+    auto* rows = new QVBoxLayout(fillInPanel_);
+    auto* row = new QHBoxLayout;
     fillInField_ = new QLineEdit(fillInPanel_);
     fillInField_->setObjectName(QStringLiteral("fillInField"));
     checkFillInButton_ = button(QStringLiteral("checkFillInButton"), QStringLiteral("&Check My Answer"), fillInPanel_);
+    fillInGlossary_ = new GlossaryRow(GlossaryRowKind::Single, p_.appFile, QStringLiteral("fillInGlossary"), fillInPanel_);
+    fillInGlossary_->setAnswerBoxes({fillInField_});
     row->addWidget(fillInField_, 1);
     row->addWidget(checkFillInButton_);
+    // The set goes beside the answer: the ten buttons below take the width
+    // of the narrowest window.
+    row->addWidget(fillInGlossary_->setPicker());
+    rows->addLayout(row);
+    fillInGlossary_->hide();
+    rows->addWidget(fillInGlossary_);
+    setTabOrder(fillInField_, checkFillInButton_);
+    setTabOrder(checkFillInButton_, fillInGlossary_->setSelector());
     connect(checkFillInButton_, &QPushButton::clicked, this, &QuestionWindow::checkFillIn);
+    // The set the student chose stays until the next test deck opens.
+    connect(fillInGlossary_, &GlossaryRow::setChosen, this, [this](int set) { p_.glossarySet = set; });
     return fillInPanel_;
 }
 
@@ -196,6 +211,10 @@ QWidget* QuestionWindow::buildBlanksPanel() {
     }
     checkBlanksButton_ = button(QStringLiteral("checkBlanksButton"), QStringLiteral("&Check My Answer"), blanksPanel_);
     grid->addWidget(checkBlanksButton_, 0, 6, 2, 1);
+    blanksGlossary_ = new GlossaryRow(GlossaryRowKind::Several, p_.appFile, QStringLiteral("blanksGlossary"), blanksPanel_);
+    blanksGlossary_->setAnswerBoxes({blankFields_.begin(), blankFields_.end()});
+    blanksGlossary_->hide();
+    grid->addWidget(blanksGlossary_, 2, 0, 1, 7);
     connect(checkBlanksButton_, &QPushButton::clicked, this, &QuestionWindow::checkBlanks);
     return blanksPanel_;
 }
@@ -365,6 +384,8 @@ void QuestionWindow::rebuild() {
         hintButton_->setEnabled(false);
         browseToggle_->setVisible(!isUnscored(mode));
         showPanel(displayPanel_);
+        fillInGlossary_->hide();
+        blanksGlossary_->hide();
         pane_->setPaneLayout(PaneLayout::TextOnly);
         clock_.reset();
         return;
@@ -441,6 +462,8 @@ void QuestionWindow::rebuild() {
         }
     }
 
+    showGlossary();
+
     // The text; a fill-in question shown answer first shows its fill-in answer.
     if (answerFirst && (s_.kind() == QuestionKind::FillIn || s_.kind() == QuestionKind::FillInMultiple) &&
         !side.choices[0].empty() && !reversed) {
@@ -451,6 +474,26 @@ void QuestionWindow::rebuild() {
     // Ticks that came while the question was set up (a message may have been
     // on show) do not count.
     clock_.reset();
+}
+
+void QuestionWindow::showGlossary() {
+    const GlossaryRowKind kind = glossaryRowFor(p_.shell.deckKind, p_.testGlossary, s_.kind());
+    GlossaryRow* shown = kind == GlossaryRowKind::Single ? fillInGlossary_
+                         : kind == GlossaryRowKind::Several ? blanksGlossary_
+                                                            : nullptr;
+    // Only on the fill-in panels: browsing and the fast timed mode show their own.
+    if (shown && panels_->currentWidget() != shown->parentWidget()) shown = nullptr;
+    for (GlossaryRow* row : {fillInGlossary_, blanksGlossary_})
+        if (row != shown) row->hide();
+    if (!shown) return;
+    // Faces from the question side take the question's font, from the answer
+    // side the answer's.
+    const DeckSettings& s = p_.settings;
+    const GlossarySide side = glossaryFaceSide(s_.asked().form);
+    const QFont faceFont = side == GlossarySide::Question ? deckFont(s.QFontName, s.QFontSize, s.QFontStyle)
+                                                          : deckFont(s.AFontName, s.QFontSize, s.AFontStyle);
+    shown->setUp(p_.glossarySet, p_.testGlossary.UseFirstCharacter, side, faceFont);
+    shown->show();
 }
 
 void QuestionWindow::setUpChoices() {

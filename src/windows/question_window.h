@@ -14,6 +14,7 @@
 
 #include <array>
 
+class GlossaryRow;
 class MediaPlayerBar;
 class QLabel;
 class QLineEdit;
@@ -74,6 +75,10 @@ public:
     QPushButton* checkFillInButton() const { return checkFillInButton_; }
     QLineEdit* blankField(int k) const { return blankFields_[std::size_t(k - 1)]; }
     QPushButton* checkBlanksButton() const { return checkBlanksButton_; }
+    /// The glossary rows of the one-blank and the several-blanks panels,
+    /// shown on fill-in questions of a test deck that allows them.
+    GlossaryRow* fillInGlossary() const { return fillInGlossary_; }
+    GlossaryRow* blanksGlossary() const { return blanksGlossary_; }
     /// A button of the browse panel by its object name ("nextQuestionButton" ...).
     QPushButton* browseButton(const char* name) const;
     QPushButton* startTimedButton() const { return startTimedButton_; }
@@ -114,6 +119,9 @@ private:
     /// Accessible names of the controls whose captions do not say what they are.
     void nameControls();
     void setUpChoices();
+    /// Shows the glossary row the question calls for, set up for it, and
+    /// hides the other (both when there is none).
+    void showGlossary();
     void showAttachments();
     void answerWith(const AnswerReport& report, bool displayedOnly);
     void displayAnswer();
@@ -146,10 +154,12 @@ private:
     QWidget* fillInPanel_;
     QLineEdit* fillInField_;
     QPushButton* checkFillInButton_;
+    GlossaryRow* fillInGlossary_;
     QWidget* blanksPanel_;
     std::array<QLabel*, 6> blankLabels_{};
     std::array<QLineEdit*, 6> blankFields_{};
     QPushButton* checkBlanksButton_;
+    GlossaryRow* blanksGlossary_;
     QWidget* browsePanel_;
     QWidget* timedPanel_;
     QPushButton* startTimedButton_;

@@ -8,6 +8,7 @@
 #include "shell/main_window.h"
 #include "state/program.h"
 #include "windows/answer_window.h"
+#include "windows/glossary_row.h"
 #include "windows/question_window.h"
 #include "windows/study_pane.h"
 #include "windows/study_windows.h"
@@ -98,6 +99,8 @@ enum class Scene {
     YesNo,
     FillIn,
     Blanks,
+    GlossaryFillIn,  // the fill-in panels of a test deck with glossary buttons
+    GlossaryBlanks,
     Browse,
     FastTimed,
     Judge,
@@ -121,6 +124,13 @@ QWidget* bringUp(Look& look, Scene scene) {
         case Scene::Choices: look.go(2); return settle(&look.q());
         case Scene::FillIn: look.go(3); return settle(&look.q());
         case Scene::Blanks: look.go(4); return settle(&look.q());
+        case Scene::GlossaryFillIn:
+        case Scene::GlossaryBlanks:
+            // Taken for a test deck once open; "10" is the widest face.
+            look.program.shell.deckKind = DeckKind::Test;
+            look.program.testGlossary = {.ShowGlossary = 1, .UseFirstCharacter = 0, .UseGlossarySet = 1};
+            look.go(scene == Scene::GlossaryFillIn ? 3 : 4);
+            return settle(&look.q());
         case Scene::TrueFalse: look.go(5); return settle(&look.q());
         case Scene::YesNo: look.go(6); return settle(&look.q());
         case Scene::Browse:
@@ -147,6 +157,10 @@ bool showsItsPanel(Look& look, Scene scene) {
         case Scene::YesNo: return look.q().panel() == QuestionPanel::Choices;
         case Scene::FillIn: return look.q().panel() == QuestionPanel::FillIn;
         case Scene::Blanks: return look.q().panel() == QuestionPanel::Blanks;
+        case Scene::GlossaryFillIn:
+            return look.q().panel() == QuestionPanel::FillIn && look.q().fillInGlossary()->isVisible();
+        case Scene::GlossaryBlanks:
+            return look.q().panel() == QuestionPanel::Blanks && look.q().blanksGlossary()->isVisible();
         case Scene::Browse: return look.q().panel() == QuestionPanel::Browse;
         case Scene::FastTimed: return look.q().panel() == QuestionPanel::Timed;
         case Scene::Judge: return look.a().panel() == AnswerPanel::Judge;
@@ -359,6 +373,7 @@ private slots:
             {"display", 1, Scene::Display},         {"choices", 1, Scene::Choices},
             {"true/false", 1, Scene::TrueFalse},    {"yes/no", 1, Scene::YesNo},
             {"fill-in", 1, Scene::FillIn},          {"blanks", 1, Scene::Blanks},
+            {"fill-in glossary", 1, Scene::GlossaryFillIn}, {"blanks glossary", 1, Scene::GlossaryBlanks},
             {"browse", 6, Scene::Browse},           {"fast timed", 7, Scene::FastTimed},
             {"answer judge", 1, Scene::Judge},      {"answer marked", 1, Scene::Marked},
             {"answer browse", 6, Scene::AnswerBrowse},

@@ -7,6 +7,7 @@
 #include "state/program.h"
 #include "util/atomic_file.h"
 #include "windows/answer_window.h"
+#include "windows/glossary_row.h"
 #include "windows/question_window.h"
 #include "windows/status_panel.h"
 #include "windows/study_pane.h"
@@ -17,6 +18,7 @@
 
 #include <QAccessible>
 #include <QAudioOutput>
+#include <QClipboard>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QTextEdit>
@@ -200,6 +203,75 @@ private slots:
         QVERIFY(s.a().incorrectImage()->isVisible());
         s.click(s.a().button("nextQuestionButton"));
         QCOMPARE(s.record(4).incorrectTotal, 1);
+    }
+
+    // Glossary buttons come on fill-in questions of a test deck. Opening a
+    // test deck is not possible here: a study deck is opened and then taken
+    // for one, with the glossary options a test deck would bring.
+    void glossaryButtonsOnFillInQuestionsOfATestDeck() {
+        Study s;
+        s.program.appFile.writeAppSetting("G1AString2", "\xE6\x97\xA5\xE6\x9C\xAC");
+        s.program.appFile.writeAppSetting("G2AString2", "T\xC5\x8Dky\xC5\x8D");
+        s.program.appFile.writeAppSetting("G1QString2", "Japon");
+        s.program.appFile.writeAppSetting("G1AString3", "rot");
+        s.openMixed();
+        GlossaryRow* single = s.q().fillInGlossary();
+        GlossaryRow* several = s.q().blanksGlossary();
+        s.go(3);
+        QCOMPARE(s.q().panel(), QuestionPanel::FillIn);
+        QVERIFY(!single->isVisible() && !single->setPicker()->isVisible());  // a study deck never shows them
+
+        s.program.shell.deckKind = DeckKind::Test;
+        s.program.testGlossary = {.ShowGlossary = 1, .UseFirstCharacter = 1, .UseGlossarySet = 2};
+        s.program.glossarySet = 2;
+        s.go(4);
+        QCOMPARE(s.q().panel(), QuestionPanel::Blanks);
+        QVERIFY(several->isVisible() && !single->isVisible());
+        QCOMPARE(several->button(1)->text(), QStringLiteral("日"));
+        s.click(several->button(1));
+        QCOMPARE(s.q().blankField(1)->text(), QStringLiteral("日本"));
+
+        s.go(3);
+        QVERIFY(single->isVisible() && single->setPicker()->isVisible() && !several->isVisible());
+        QCOMPARE(single->setSelector()->value(), 2);
+        QCOMPARE(single->button(2)->text(), QStringLiteral("T"));
+        QCOMPARE(s.q().focusWidget(), s.q().fillInField());
+        s.click(single->button(2));
+        QCOMPARE(s.q().fillInField()->text(), QStringLiteral("Tōkyō"));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Tōkyō"));
+        QCOMPARE(s.q().focusWidget(), s.q().fillInField());
+
+        // Another set stays chosen for the questions that follow.
+        QTest::keyClick(single->setSelector(), Qt::Key_Up);
+        QCOMPARE(s.program.glossarySet, 3);
+        QCOMPARE(single->button(1)->text(), QStringLiteral("r"));
+        s.go(4);
+        QCOMPARE(several->set(), 3);
+        s.click(several->button(1));
+        QCOMPARE(s.q().blankField(1)->text(), QStringLiteral("rot"));
+
+        // Asked in reverse the student types the question: its strings make
+        // the faces and go in, in the question's font.
+        s.program.glossarySet = 2;
+        s.program.settings.AnsFirst = 1;
+        s.program.settings.QFontName = "DejaVu Serif";
+        s.go(3);
+        QVERIFY(single->isVisible());
+        QCOMPARE(single->button(1)->text(), QStringLiteral("J"));
+        single->button(1)->ensurePolished();
+        QCOMPARE(single->button(1)->font().family(), QStringLiteral("DejaVu Serif"));
+        s.click(single->button(1));
+        QCOMPARE(s.q().fillInField()->text(), QStringLiteral("Japon"));
+        s.program.settings.AnsFirst = 0;
+
+        // Not on other kinds of question, nor when the test deck turns them off.
+        s.go(1);
+        QVERIFY(!single->isVisible() && !several->isVisible());
+        s.program.testGlossary.ShowGlossary = 0;
+        s.go(3);
+        QVERIFY(!single->isVisible() && !single->setPicker()->isVisible());
+        s.go(4);
+        QVERIFY(!several->isVisible());
     }
 
     void trueFalseAndYesNo() {
