@@ -95,6 +95,7 @@ public:
     }
     std::optional<std::string> passwordBox(const std::string&, const std::string&) override { return std::nullopt; }
     void promotionMessage(const std::string&, PromoMode) override {}
+    std::optional<TestTaker> askTestTaker(const TestTaker&, const std::string&) override { return std::nullopt; }
 };
 
 /// 13 December 2026, noon, for ever.

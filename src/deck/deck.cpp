@@ -10,6 +10,7 @@ void Deck::release() {
     selectedCategories.clear();
     records.release();
     currentSide = ParsedSide{};
+    testAnswers.clear();
     pairCount = 0;
     capacity = 0;
     lock.release();

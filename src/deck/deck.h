@@ -8,6 +8,7 @@
 #include "deck/pair_text.h"
 #include "deck/record_store.h"
 #include "deck/study_record.h"
+#include "deck/test_result.h"
 #include "settings/deck_load_result.h"
 #include "settings/deck_settings.h"
 #include "util/file_lock.h"
@@ -61,6 +62,9 @@ struct Deck {
     int lastDayUsed = kEarliestLastDayUsed;
     std::string introAudio;  // IntroAudio of the source file, up to 256 characters
     ParsedSide currentSide;  // the side parsed last
+    /// A test deck's answers, indexed by pair number (element 0 unused); empty
+    /// for other decks.
+    std::vector<TestAnswer> testAnswers;
     DeckLoadResult loadResult = DeckLoadResult::Ok;
     /// Held from the opening to the close, so that no one else writes the
     /// deck's records meanwhile (claimDeckFiles).

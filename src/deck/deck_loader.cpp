@@ -120,14 +120,9 @@ void attachRecordLines(const ProfileFile& recordsFile, Deck& deck) {
 bool loadDeck(Deck& deck, SettingsScope& scope, const DeckLoadRequest& request, UserInterface& ui,
               const Clock& clock, ShuffleGenerator& shuffle) {
     DeckSettings& settings = scope.settings;
-    if (request.kind == DeckKind::Test) {
-        // Test decks are unpacked as packaged decks are, then take their test
-        // options; this build cannot run tests yet. (A packaged deck arrives
-        // unpacked: sourcePath names its unpacked deck source file.)
-        ui.showMessage("An Error Occurred Opening " + deck.openedPath);
-        deck.loadResult = DeckLoadResult::NotOpened;
-        return false;
-    }
+    // A test deck (unpacked, its test steps taken) writes nothing next to it:
+    // no data file, no records, no settings; every record starts afresh.
+    const bool test = request.kind == DeckKind::Test;
 
     // Read first: a file that cannot be read leaves every other file alone.
     FileReadResult source = readFile(deck.sourcePath);
@@ -139,12 +134,13 @@ bool loadDeck(Deck& deck, SettingsScope& scope, const DeckLoadRequest& request, 
     // A byte-order mark put in front by a text editor would hide the first pair.
     const std::string_view sourceText = withoutByteOrderMark(source.bytes);
 
-    const bool recordsExisted = fileExists(deck.recordsPath);
-    createRecordsFile(deck.recordsPath);
+    const bool recordsExisted = test || fileExists(deck.recordsPath);
+    if (!test) createRecordsFile(deck.recordsPath);
 
-    ProfileFile dataFile(deck.dataPath);
+    // A test reads no data file: one that is never there stands for it.
+    ProfileFile dataFile(test ? std::string() : deck.dataPath);
     std::unique_ptr<ProfileFile> separateRecords;
-    if (deck.recordsPath != deck.dataPath) separateRecords = std::make_unique<ProfileFile>(deck.recordsPath);
+    if (!test && deck.recordsPath != deck.dataPath) separateRecords = std::make_unique<ProfileFile>(deck.recordsPath);
     ProfileFile& recordsFile = separateRecords ? *separateRecords : dataFile;
     // A records file that cannot be read now would give every pair a fresh
     // record, and the close would write those over the real ones.
@@ -236,14 +232,15 @@ bool loadDeck(Deck& deck, SettingsScope& scope, const DeckLoadRequest& request, 
     input.recordLines = &deck.recordLines;
     input.resume = readResume(dataFile);
     input.reopenAfterEdit = request.reopenAfterEdit;
-    input.resetRecordsOnOpen = request.resetRecordsOnOpen;
+    input.resetRecordsOnOpen = request.resetRecordsOnOpen || test;
     input.lastDayUsed = deck.lastDayUsed;
     input.today = request.today;
-    appendRecordLines(recordsFile, deck.records.loadRecords(input, clock, shuffle));
+    const std::vector<std::string> newRecordLines = deck.records.loadRecords(input, clock, shuffle);
+    if (!test) appendRecordLines(recordsFile, newRecordLines);
 
     // Deck settings (a test deck takes its own).
     deck.currentSide = ParsedSide{};
-    if (request.kind != DeckKind::Test) {
+    if (!test) {
         SettingsContext ctx = deckSettingsContext(deck, scope, ui, dataFile, separateRecords.get(), request.kind,
                                                   request.currentPair, request.reopenAfterEdit);
         deck.loadResult = readDeckSettings(settings, ctx).loadResult;
@@ -254,7 +251,7 @@ bool loadDeck(Deck& deck, SettingsScope& scope, const DeckLoadRequest& request, 
     }
 
     deck.introAudio = first.introAudio;
-    flushDeckFiles(dataFile, recordsFile);
+    if (!test) flushDeckFiles(dataFile, recordsFile);
     deck.loadResult = DeckLoadResult::Ok;
     return true;
 }

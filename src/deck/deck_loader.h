@@ -31,5 +31,8 @@ struct DeckLoadRequest {
 /// or a packaged deck could not be unpacked: loadResult NotOpened; a pair too long:
 /// PairTooLong, with the deck released); true otherwise, with the deck's
 /// loadResult telling Ok, DataError or NoPairs (the caller reports those two).
+/// A test deck (request.kind Test, unpacked and prepared by the caller) reads
+/// and writes no data or records file: its settings are the test's own and
+/// every study record starts afresh.
 bool loadDeck(Deck& deck, SettingsScope& scope, const DeckLoadRequest& request, UserInterface& ui,
               const Clock& clock, ShuffleGenerator& shuffle);

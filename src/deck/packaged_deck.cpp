@@ -170,7 +170,7 @@ bool unpackDeck(Deck& deck, DeckSettings& settings, const UnpackRequest& request
     // (or its records start afresh); the packaged copy goes only once copied.
     std::string records = *entry;
     records.replace(records.size() - 3, 3, "KDG");
-    if (const std::optional<std::string> packaged = findNoCase(*folder + records)) {
+    if (const std::optional<std::string> packaged = request.takeRecords ? findNoCase(*folder + records) : std::nullopt) {
         if (!fileExists(deck.recordsPath) || request.resetRecordsOnOpen) {
             const FileReadResult read = readFile(*packaged);
             if (read.ok() && writeFileAtomically(deck.recordsPath, read.bytes)) {

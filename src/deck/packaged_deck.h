@@ -1,5 +1,5 @@
 #pragma once
-// Opening a packaged deck (.KDZ): the archive is unpacked into a private
+// Opening a packaged deck (.KDZ) or a test deck (.KDT): the archive is unpacked into a private
 // folder of this opening, below the temporary folder, and the deck is read
 // from there. Attachments of the pairs are taken from that folder; the deck's
 // settings and study records stay next to the archive, in the deck data file
@@ -18,6 +18,9 @@ struct UnpackRequest {
     std::string programTemp;  // <program folder>/TEMP/KM
     std::string packagePassword;  // the application setting PackagePassword, tried first (empty: none)
     bool resetRecordsOnOpen = false;
+    /// A packaged records file becomes the deck's (false for a test deck,
+    /// which keeps no records).
+    bool takeRecords = true;
 };
 
 /// Unpacks the archive `deck.openedPath` (a packaged deck): UseGraphicsDIR and

@@ -1,5 +1,6 @@
 #include "platform/qt_user_interface.h"
 
+#include "platform/test_taker_dialog.h"
 #include "platform/text_encoding.h"
 #include "util/text.h"
 #include "util/version.h"
@@ -399,4 +400,15 @@ void QtUserInterface::promotionMessage(const std::string& text, PromoMode mode) 
     dialog.setText(fromDeckBytes(text));
     dialog.setClosesItself(mode == PromoMode::ClosesItself);
     dialog.exec();
+}
+
+std::optional<TestTaker> QtUserInterface::askTestTaker(const TestTaker& shown, const std::string& helpText) {
+    const DialogOwner owner(parent_);
+    TestTakerDialog dialog(owner.window());
+    dialog.setMainWindow(parent_);
+    dialog.setTaker(shown);
+    // The help belongs to the dialog: it is the active window when Help is pressed.
+    dialog.setHelp([this, helpText] { showMessage(helpText); });
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.taker();
 }

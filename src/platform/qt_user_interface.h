@@ -159,6 +159,10 @@ public:
     /// PromotionDialog as `mode` says; returns when the dialog has closed (at once
     /// for NotShown).
     void promotionMessage(const std::string& text, PromoMode mode) override;
+    /// TestTakerDialog filled with `shown`, in the main window's font; Help
+    /// shows `helpText` as showMessage does, over the dialog. The values as
+    /// UTF-8; nothing when the dialog was closed without OK.
+    std::optional<TestTaker> askTestTaker(const TestTaker& shown, const std::string& helpText) override;
 
 private:
     QPointer<QWidget> parent_;

@@ -1,6 +1,7 @@
 #include "session/deck_closing.h"
 
 #include "deck/deck_writer.h"
+#include "session/test_opening.h"
 #include "state/program.h"
 #include "util/file_names.h"
 #include "util/folders.h"
@@ -27,6 +28,7 @@ bool saveDeck(Program& p, const SourceRewrite& rewrite) {
 
 void releaseDeck(Program& p) {
     p.deck.release();
+    restoreSettingsAfterTest(p);
     p.shell.editorHoldsDeck = false;
 }
 

@@ -7,6 +7,7 @@
 #include "session/deck_closing.h"
 #include "session/outside_programs.h"
 #include "session/study_session.h"
+#include "session/test_opening.h"
 #include "state/program.h"
 #include "study/answer_choices.h"
 #include "study/run_through.h"
@@ -130,17 +131,23 @@ bool loadDeck(Program& p) {
     request.currentPair = p.currentPair;
     SettingsScope scope = p.settingsScope();
 
-    if (p.shell.deckKind == DeckKind::Packaged) {
+    const bool test = p.shell.deckKind == DeckKind::Test;
+    if (p.shell.deckKind == DeckKind::Packaged || test) {
         UnpackRequest unpack;
         unpack.systemTemp = systemTempFolder(p.folders);
         unpack.programTemp = programTempFolder(p.folders);
         unpack.packagePassword = p.app.PackagePassword;
         unpack.resetRecordsOnOpen = p.resetRecordsOnOpen;
-        // The unpacked deck source file is looked at as a source deck is.
+        unpack.takeRecords = !test;
+        // The unpacked deck source file is looked at as a source deck is: a
+        // test without questions is refused before its taker is asked for.
         bool recordsTaken = false;
-        if (!unpackDeck(p.deck, p.settings, unpack, p.ui, recordsTaken) || !checkSourceFile(p, p.deck.sourcePath)) {
+        const bool ready = unpackDeck(p.deck, p.settings, unpack, p.ui, recordsTaken) &&
+                           checkSourceFile(p, p.deck.sourcePath) &&
+                           (!test || prepareTest(p, p.deck.sourcePath.substr(p.deck.unpackFolder.size())));
+        if (!ready) {
             p.deck.loadResult = p.deck.loadResult == DeckLoadResult::Ok ? DeckLoadResult::NotOpened : p.deck.loadResult;
-            releaseDeck(p);
+            releaseDeck(p);  // the unpacked files go at once
             p.shell.deckKind = DeckKind::Source;
             return false;
         }
@@ -153,7 +160,7 @@ bool loadDeck(Program& p) {
     p.shell.deckLoading = false;
     // The working copy of a packaged deck's source file goes once it is read;
     // its pictures, sounds and pages stay until the deck is closed.
-    if (p.shell.deckKind == DeckKind::Packaged && !p.deck.unpackFolder.empty()) std::remove(p.deck.sourcePath.c_str());
+    if (p.shell.deckKind != DeckKind::Source && !p.deck.unpackFolder.empty()) std::remove(p.deck.sourcePath.c_str());
     if (!loaded) {
         releaseDeck(p);  // nothing half-built stays behind
         // A deck that could not be unpacked leaves the program as for a source deck.
@@ -163,6 +170,7 @@ bool loadDeck(Program& p) {
     // Automatic multiple choice draws its choices from the deck's standard pairs.
     if (p.deck.loadResult == DeckLoadResult::Ok)
         p.standardPairs = p.derived.pseudoMC == 1 ? buildStandardPairTable(p) : StandardPairTable{};
+    if (test && p.deck.loadResult == DeckLoadResult::Ok) startTest(p);
     return true;
 }
 
@@ -218,7 +226,12 @@ bool openDeck(Program& p, FirstPair first) {
     deck.sourcePath = path;
     deck.dataPath = deckDataPath(path);
 
-    if (!p.reopenAfterEdit) {
+    // A test keeps nothing next to it: no records to claim or to ask a
+    // student ID for, no data file; where its results go is its own rule.
+    const bool test = p.shell.deckKind == DeckKind::Test;
+    if (test) {
+        deck.recordsPath = deck.dataPath;
+    } else if (!p.reopenAfterEdit) {
         if (p.app.MultiUser == 1) {
             if (!askStudentId(p, path)) return false;
         } else {
@@ -226,22 +239,22 @@ bool openDeck(Program& p, FirstPair first) {
         }
     }
 
-    if (isReadOnlyFile(path)) {
+    if (!test && isReadOnlyFile(path)) {
         p.ui.messageBox("Q&A Read-Only Warning", path + " Is A Read-Only File." + kKMStatsNotice,
                         MessageIcon::Information, MessageButtons::Ok);
         deck.readOnly = true;
-    } else if (!isFolderWritable(folder)) {
+    } else if (!test && !isFolderWritable(folder)) {
         deck.readOnly = true;
         p.ui.messageBox("Q&A Write-Protected Disk Warning",
                         path + " Is Located On A Write-Protected Or Read-Only Disk (Perhaps a CDROM)." + kKMStatsNotice,
                         MessageIcon::Information, MessageButtons::Ok);
     }
 
-    if (!claimDeckFiles(deck, p.folders.systemDir + "KMStats", p.ui)) return false;
+    if (!test && !claimDeckFiles(deck, p.folders.systemDir + "KMStats", p.ui)) return false;
 
     p.view->setBusy(true);
     p.view->recentFileOpened(deck.openedPath);
-    if (!prepareDataFile(p)) {
+    if (!test && !prepareDataFile(p)) {
         p.view->setBusy(false);
         releaseDeck(p);
         return false;

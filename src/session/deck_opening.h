@@ -27,7 +27,10 @@ enum class FirstPair {
 /// settings the settings in memory, loads the deck and reports what the load
 /// found. On success the deck is open (ShellState::deckOpen) and, unless this
 /// is the editor's reopen cycle, the introduction is shown and studying
-/// starts. Any failure leaves no deck open. True when the deck was opened;
+/// starts. A test deck (.KDT) is unpacked and takes the test steps
+/// (session/test_opening.h) instead of the student ID, the read-only checks
+/// and the data file: nothing is written beside it; a refusal removes what
+/// was unpacked at once. Any failure leaves no deck open. True when the deck was opened;
 /// the first selection may have closed it again at once (the user declined
 /// to go on), which leaves deckOpen false.
 bool openDeck(Program& program, FirstPair first = FirstPair::Selected);

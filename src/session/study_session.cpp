@@ -56,6 +56,18 @@ std::vector<std::string> StudySession::choiceTexts() const {
     return texts;
 }
 
+std::string StudySession::shownQuestionText() const {
+    std::string text = questionSide().text;
+    if (kind() != QuestionKind::MultipleChoice) return text;
+    const std::vector<std::string> choices = choiceTexts();
+    if (!text.empty()) text.append(kBreak).append(kBreak);
+    for (std::size_t k = 0; k < choices.size(); ++k) {
+        if (k > 0) text.append(kBreak);
+        text.append(std::to_string(k + 1)).append(". ").append(choices[k]);
+    }
+    return text;
+}
+
 int StudySession::blanks() const { return blankCount(*asked_); }
 
 std::string StudySession::category() const {

@@ -52,6 +52,10 @@ public:
     const ParsedSide& answerSide() const;
     /// The choices in the order the buttons show them (multiple choice).
     std::vector<std::string> choiceTexts() const;
+    /// The text the question pane shows: the question side's text and, for
+    /// multiple choice, after two line breaks (when there is text) the line
+    /// "k. " + choice text for each button k.
+    std::string shownQuestionText() const;
     /// Number of blanks of a fill-in question (0 for other kinds).
     int blanks() const;
     /// The category of the pair ("" when it has none).

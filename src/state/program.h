@@ -10,8 +10,10 @@
 #include "state/shell_state.h"
 #include "state/shell_view.h"
 #include "state/standard_pair_table.h"
+#include "state/test_run.h"
 #include "util/app_profile.h"
 #include "util/clock.h"
+#include "util/monotonic_clock.h"
 #include "util/file_names.h"
 #include "util/shuffle.h"
 #include "util/user_interface.h"
@@ -44,6 +46,9 @@ struct Program {
 
     UserInterface& ui;
     const Clock& clock;
+    /// Measures durations (a test's time limit); the system's steady clock
+    /// unless a test sets its own.
+    const MonotonicClock* monotonicClock = &steadyClock;
     /// The windows; a view that does nothing until the shell sets its own.
     ShellView* view = &nullView;
     Folders folders;
@@ -76,6 +81,7 @@ struct Program {
     /// choose another until the next test deck opens).
     TestGlossarySettings testGlossary;
     int glossarySet = 1;
+    TestRun test;                     // the open test deck (set when one opens)
     int returnPair = 0;               // the pair to show again after the editor's reopen cycle
     bool lastCloseWritten = true;     // the last close put every file of the deck on disk
 
@@ -88,6 +94,7 @@ struct Program {
     int statusIncorrect = 0;
 
     NullShellView nullView;
+    SteadyClock steadyClock;
 
     /// The deck settings with what their read and write touch besides the
     /// deck data file.

@@ -57,3 +57,12 @@ std::optional<std::string> ConsoleUi::passwordBox(const std::string& caption, co
 void ConsoleUi::promotionMessage(const std::string& text, PromoMode mode) {
     if (mode != PromoMode::NotShown) print("Pair Promotion", text);
 }
+
+std::optional<TestTaker> ConsoleUi::askTestTaker(const TestTaker&, const std::string&) {
+    std::optional<TestTaker> answer;
+    answer.swap(taker_);  // given once
+    const std::string given =
+        answer ? answer->lastName + ", " + answer->firstName + " (" + answer->studentId + ")" : std::string("Cancel");
+    print("Please Enter Your Name And Student ID", "First Name, Last Name, Student ID", given.c_str());
+    return answer;
+}

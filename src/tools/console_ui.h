@@ -25,6 +25,9 @@ public:
     void setInputAnswer(std::optional<std::string> text) { input_ = std::move(text); }
     /// The answer to the next password box (--password); given once.
     void setPassword(std::optional<std::string> password) { password_ = std::move(password); }
+    /// The values the next test taker dialog is closed with (OK); given once,
+    /// a later dialog is closed without OK.
+    void setTestTaker(std::optional<TestTaker> taker) { taker_ = std::move(taker); }
     /// The answer to the Yes/No questions with this caption, instead of the
     /// general one.
     void setAnswerFor(const std::string& caption, bool yes) { answers_[caption] = yes; }
@@ -37,6 +40,7 @@ public:
                                         const std::string& initialText) override;
     std::optional<std::string> passwordBox(const std::string& caption, const std::string& label) override;
     void promotionMessage(const std::string& text, PromoMode mode) override;
+    std::optional<TestTaker> askTestTaker(const TestTaker& shown, const std::string& helpText) override;
 
 private:
     void print(const std::string& caption, const std::string& text, const char* answer = nullptr);
@@ -46,6 +50,7 @@ private:
     int yesAnswers_ = 0;
     std::optional<std::string> input_;
     std::optional<std::string> password_;
+    std::optional<TestTaker> taker_;
     std::map<std::string, bool> answers_;
     bool answerFor(const std::string& caption) const;
 };

@@ -99,6 +99,27 @@ public:
     }
     /// The answer to the next input box (a student ID given as an option).
     void preset(std::optional<std::string> text) { preset_ = std::move(text); }
+    /// The test taker dialog on the terminal: the three fields one line each,
+    /// an empty line keeping what is shown; the end of input closes it.
+    std::optional<TestTaker> askTestTaker(const TestTaker& shown, const std::string& helpText) override {
+        tell("Please Enter Your Name And Student ID (\"help\" on any line shows the help)");
+        TestTaker taker = shown;
+        for (auto [label, field] : {std::pair{"First Name", &taker.firstName}, std::pair{"Last Name", &taker.lastName},
+                                    std::pair{"Student ID", &taker.studentId}}) {
+            for (;;) {
+                std::fprintf(err_, "%s [%s]: ", label, field->c_str());
+                const std::optional<std::string> line = readLine();
+                if (!line) return std::nullopt;
+                if (lowerCase(trimBlanks(*line)) == "help") {
+                    tell(std::string(kProgramTitle) + ": " + helpText);
+                    continue;
+                }
+                if (!line->empty()) *field = *line;
+                break;
+            }
+        }
+        return taker;
+    }
 
 private:
     std::optional<std::string> password_;

@@ -20,6 +20,15 @@ enum class PromoMode {
     NotShown = 2,       // nothing is shown
 };
 
+/// Who takes a test: the three fields of the test taker dialog, as typed
+/// (UTF-8 from the windows, the deck's bytes elsewhere).
+struct TestTaker {
+    std::string firstName;
+    std::string lastName;
+    std::string studentId;
+    bool operator==(const TestTaker&) const = default;
+};
+
 class UserInterface {
 public:
     virtual ~UserInterface() = default;
@@ -40,6 +49,13 @@ public:
     virtual std::optional<std::string> passwordBox(const std::string& caption, const std::string& label) = 0;
     /// The "Pair Promotion" message, shown as `mode` says.
     virtual void promotionMessage(const std::string& text, PromoMode mode) = 0;
+    /// The test taker dialog: modal, caption "Please Enter Your Name And
+    /// Student ID", the fields "First Name", "Last Name" and "Student ID"
+    /// filled with `shown`, an OK button and a Help button that shows
+    /// `helpText` as a plain message and leaves the dialog open. The values
+    /// typed when OK is pressed; nothing when the dialog was closed without
+    /// OK. The caller checks the values and asks again when they do not do.
+    virtual std::optional<TestTaker> askTestTaker(const TestTaker& shown, const std::string& helpText) = 0;
 };
 
 /// A user interface that shows nothing and declines every question (No,
@@ -59,4 +75,5 @@ public:
     }
     std::optional<std::string> passwordBox(const std::string&, const std::string&) override { return std::nullopt; }
     void promotionMessage(const std::string&, PromoMode) override {}
+    std::optional<TestTaker> askTestTaker(const TestTaker&, const std::string&) override { return std::nullopt; }
 };

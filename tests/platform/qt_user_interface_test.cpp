@@ -2,6 +2,7 @@
 // platform: a polling timer answers each modal dialog as soon as it shows.
 
 #include "platform/qt_user_interface.h"
+#include "platform/test_taker_dialog.h"
 #include "platform/text_encoding.h"
 #include "util/encoding.h"
 #include "util/version.h"
@@ -122,6 +123,7 @@ private slots:
     void inputBoxReturnsTypedTextOrNothing();
     void passwordBoxIsMaskedAndReturnsPasswordOrNothing();
     void passwordDialogClearsFieldOnEachShow();
+    void testTakerDialogShowsValuesHelpsAndReturnsWhatWasTyped();
     void promotionWaitingForOk();
     void promotionClosesItselfAfterAboutThreeSeconds();
     void promotionNotShownShowsNothing();
@@ -393,6 +395,66 @@ void QtUserInterfaceTest::passwordBoxIsMaskedAndReturnsPasswordOrNothing() {
         dialog->cancelButton()->click();
     });
     QVERIFY(!ui.passwordBox("File Password", "Please Enter The Password For This File"));
+}
+
+void QtUserInterfaceTest::testTakerDialogShowsValuesHelpsAndReturnsWhatWasTyped() {
+    QWidget mainWindow;
+    QFont font = mainWindow.font();
+    font.setPointSize(15);
+    mainWindow.setFont(font);
+    QtUserInterface ui(&mainWindow);
+
+    QString caption, shownFirst, shownLast, shownId, helpCaption, helpText;
+    QStringList accessibleNames;
+    int pointSize = 0;
+    bool stillOpenAfterHelp = false;
+    onNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<TestTakerDialog*>(modal);
+        if (!dialog) return closeUnexpected(modal);
+        caption = dialog->windowTitle();
+        shownFirst = dialog->firstNameField()->text();
+        shownLast = dialog->lastNameField()->text();
+        shownId = dialog->studentIdField()->text();
+        pointSize = dialog->font().pointSize();
+        for (QWidget* control : std::initializer_list<QWidget*>{dialog->firstNameField(), dialog->lastNameField(),
+                                                                dialog->studentIdField(), dialog->okButton(),
+                                                                dialog->helpButton()})
+            accessibleNames << control->accessibleName();
+        // Help shows its message over the dialog, which stays open.
+        onNextModal([&, dialog](QWidget* help) {
+            auto* box = qobject_cast<QMessageBox*>(help);
+            if (!box) return closeUnexpected(help);
+            helpCaption = box->windowTitle();
+            helpText = box->text();
+            box->button(QMessageBox::Ok)->click();
+            QTimer::singleShot(0, dialog, [&, dialog] {
+                stillOpenAfterHelp = dialog->isVisible();
+                dialog->studentIdField()->setText("ABC12026");
+                dialog->okButton()->click();
+            });
+        });
+        dialog->helpButton()->click();
+    });
+    const std::optional<TestTaker> taker =
+        ui.askTestTaker({"Ann", "Lee", "AL"}, "Enter your names.");
+    QCOMPARE(caption, QString("Please Enter Your Name And Student ID"));
+    QCOMPARE(shownFirst, QString("Ann"));
+    QCOMPARE(shownLast, QString("Lee"));
+    QCOMPARE(shownId, QString("AL"));
+    QCOMPARE(pointSize, 15);
+    QCOMPARE(accessibleNames, (QStringList{"First Name", "Last Name", "Student ID", "OK", "Help"}));
+    QCOMPARE(helpCaption, QString::fromUtf8(kProgramTitle));
+    QCOMPARE(helpText, QString("Enter your names."));
+    QVERIFY(stillOpenAfterHelp);
+    QVERIFY(taker);
+    QCOMPARE(*taker, (TestTaker{"Ann", "Lee", "ABC12026"}));
+
+    onNextModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<TestTakerDialog*>(modal);
+        if (!dialog) return closeUnexpected(modal);
+        dialog->close();
+    });
+    QVERIFY(!ui.askTestTaker({}, "help"));
 }
 
 void QtUserInterfaceTest::passwordDialogClearsFieldOnEachShow() {

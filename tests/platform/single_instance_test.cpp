@@ -91,6 +91,10 @@ public:
         return std::nullopt;
     }
     void promotionMessage(const std::string&, PromoMode) override { unscripted = true; }
+    std::optional<TestTaker> askTestTaker(const TestTaker&, const std::string&) override {
+        unscripted = true;
+        return std::nullopt;
+    }
 
 private:
     MessageResult nextAnswer() {

@@ -56,6 +56,11 @@ ScriptedUi& ScriptedUi::answerText(std::optional<std::string> text) {
     return *this;
 }
 
+ScriptedUi& ScriptedUi::answerTestTaker(std::optional<TestTaker> taker) {
+    answers_.emplace_back(std::move(taker));
+    return *this;
+}
+
 ScriptedUi& ScriptedUi::answerEveryQuestion(MessageResult result) {
     everyAnswer_ = result;
     return *this;
@@ -73,6 +78,7 @@ std::optional<ScriptedUi::Answer> ScriptedUi::next(const UiCall& call) {
         if (everyAnswer_) {
             const bool textQuestion = call.kind == UiCall::Kind::Input || call.kind == UiCall::Kind::Password;
             if (textQuestion) return Answer(std::optional<std::string>());
+            if (call.kind == UiCall::Kind::TestTaker) return Answer(std::optional<TestTaker>());
             if (call.buttons == MessageButtons::OkCancel)
                 return Answer(*everyAnswer_ == MessageResult::Yes ? MessageResult::Ok : MessageResult::Cancel);
             if (*everyAnswer_ == MessageResult::Cancel && call.buttons != MessageButtons::YesNoCancel)
@@ -151,4 +157,14 @@ void ScriptedUi::promotionMessage(const std::string& text, PromoMode mode) {
     UiCall call = makeCall(UiCall::Kind::Promotion, "Pair Promotion", text);
     call.mode = mode;
     calls_.push_back(call);
+}
+
+std::optional<TestTaker> ScriptedUi::askTestTaker(const TestTaker& shown, const std::string& helpText) {
+    UiCall call = makeCall(UiCall::Kind::TestTaker, "Please Enter Your Name And Student ID", helpText);
+    call.shownTaker = shown;
+    const auto a = next(call);
+    if (!a) return std::nullopt;
+    if (const auto* taker = std::get_if<std::optional<TestTaker>>(&*a)) return *taker;
+    fail(testing::Message() << "a test taker dialog takes a test taker answer: " << describe(call));
+    return std::nullopt;
 }

@@ -16,7 +16,7 @@
 #include <vector>
 
 struct UiCall {
-    enum class Kind { MessageBox, Message, Confirm, Input, Password, Promotion };
+    enum class Kind { MessageBox, Message, Confirm, Input, Password, Promotion, TestTaker };
     Kind kind = Kind::Message;
     std::string caption;  // the program title for plain messages and confirmations
     std::string text;     // the message, prompt or label
@@ -24,6 +24,7 @@ struct UiCall {
     MessageButtons buttons = MessageButtons::Ok;
     PromoMode mode = PromoMode::WaitForOk;
     std::string initialText;  // of an input box
+    TestTaker shownTaker;     // what the test taker dialog showed in its fields
 
     bool operator==(const UiCall&) const = default;
 };
@@ -37,6 +38,10 @@ public:
     ScriptedUi& answer(MessageResult result);
     /// The answer to the next input or password box; nothing means Cancel.
     ScriptedUi& answerText(std::optional<std::string> text);
+
+    /// The answer to the next test taker dialog: the values when OK is
+    /// pressed, nothing when it is closed without OK.
+    ScriptedUi& answerTestTaker(std::optional<TestTaker> taker);
 
     /// From now on, questions nobody scripted are answered with `result` (Cancel
     /// for input and password boxes) instead of failing the test: for runs over
@@ -60,9 +65,11 @@ public:
                                         const std::string& initialText) override;
     std::optional<std::string> passwordBox(const std::string& caption, const std::string& label) override;
     void promotionMessage(const std::string& text, PromoMode mode) override;
+    /// Recorded with the caption, the help text as its text and the values shown.
+    std::optional<TestTaker> askTestTaker(const TestTaker& shown, const std::string& helpText) override;
 
 private:
-    using Answer = std::variant<MessageResult, std::optional<std::string>>;
+    using Answer = std::variant<MessageResult, std::optional<std::string>, std::optional<TestTaker>>;
     std::optional<Answer> next(const UiCall& call);
 
     void fail(const testing::Message& message);
