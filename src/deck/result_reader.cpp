@@ -10,7 +10,6 @@ namespace {
 // Highest question number taken: a deck holds at most 5000 pairs.
 constexpr int kMaxQuestions = 5000;
 // A text this long is cut back to a word's end before it is written.
-constexpr std::size_t kCutFrom = 290;
 
 // The value of "key=value" when the line is that key (letter case ignored).
 std::optional<std::string_view> valueOf(std::string_view line, std::string_view key) {
@@ -49,7 +48,7 @@ std::optional<TestResult> parseResultText(std::string_view text) {
                 return std::nullopt;
             if (result.questions.size() < std::size_t(*n)) result.questions.resize(std::size_t(*n));
             ResultQuestion& q = result.questions[std::size_t(*n - 1)];
-            q.status = AnswerStatus(value[0] - '0');
+            q.status = TestAnswerStatus(value[0] - '0');
             q.question = std::string(value.substr(1));
             // The next line is always its answer line, whatever it looks like
             // (a typed answer may read "R2=1...").
@@ -73,23 +72,6 @@ std::optional<TestResult> parseResultText(std::string_view text) {
     }
     if (!testInfo) return std::nullopt;
     return result;
-}
-
-std::string resultLineText(std::string_view text) {
-    if (text.size() >= kCutFrom) {
-        while (!text.empty() && text.back() != ' ') text.remove_suffix(1);
-    }
-    std::string line;
-    line.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            line += ' ';
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            line += text[i];
-        }
-    }
-    return line;
 }
 
 ResultFileRead readResultFile(const std::string& path, const std::string& password) {

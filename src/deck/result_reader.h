@@ -15,10 +15,11 @@
 //     =%=%...                          the given answer, "=%=%", the correct answer
 //
 // Every text of a question line and an answer line went through
-// resultLineText when it was written. The line after a question line is
+// resultFieldText when it was written. The line after a question line is
 // always its answer line; the questions may come in any order, and lines the
 // reader does not know are skipped.
 
+#include "deck/test_result.h"
 #include "deck/zip_archive.h"
 
 #include <optional>
@@ -26,17 +27,12 @@
 #include <string_view>
 #include <vector>
 
-/// The text file inside a result file's archive.
-inline constexpr std::string_view kResultEntryName = "RESULT.KDR";
 /// Between the given answer and the correct answer of a question.
 inline constexpr std::string_view kGivenCorrectSeparator = "=%=%";
 
-/// What the taker did with one question.
-enum class AnswerStatus { Wrong = 0, Correct = 1, Unanswered = 2 };
-
 struct ResultQuestion {
-    AnswerStatus status = AnswerStatus::Unanswered;
-    std::string question;       // the question as shown (prepared as resultLineText)
+    TestAnswerStatus status = TestAnswerStatus::Unanswered;
+    std::string question;       // the question as shown (prepared as resultFieldText)
     std::string givenAnswer;    // the taker's answer in words; empty when there was none
     std::string correctAnswer;  // the expected answer in words
 };
@@ -56,12 +52,6 @@ struct TestResult {
 /// no "[TestInfo]" section, or a question line with a number below 1, above
 /// 5000, or a status other than 0, 1 or 2.
 std::optional<TestResult> parseResultText(std::string_view text);
-
-/// A text as a line of the result file holds it: when it is 290 bytes or
-/// longer, bytes are removed from its end until it ends with a space (or is
-/// empty); then every line break (CR LF, a lone CR or a lone LF) becomes one
-/// space.
-std::string resultLineText(std::string_view text);
 
 struct ResultFileRead {
     ZipResult result = ZipResult::NotOpened;  // Ok, or why the archive did not read

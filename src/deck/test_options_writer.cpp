@@ -31,12 +31,7 @@ std::string encodeTestMessage(std::string_view message) {
     return encoded;
 }
 
-std::string testOptionsEntryName(std::string_view sourceEntry) {
-    const std::string_view stem = sourceEntry.substr(0, sourceEntry.size() < 3 ? 0 : sourceEntry.size() - 3);
-    return upperCase(stem) + "CFG";
-}
-
-std::string testOptionsText(const TestOptions& options, const ProfileFile* deckData) {
+std::string testOptionsText(const TestOptionsToWrite& options, const ProfileFile* deckData) {
     std::string text = "[Test Options]";
     text += kLineEnd;
     addLine(text, "TestName", options.testName);

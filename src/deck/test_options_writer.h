@@ -5,6 +5,8 @@
 // where the results go, time limit, one pass); its section "[Kardomat]" the
 // display settings the test is taken with and the glossary keys.
 
+#include "deck/test_options.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +18,7 @@ inline constexpr std::size_t kTestNameLimit = 1000;
 inline constexpr std::size_t kTestMessageLimit = 1000;  // as written, after encodeTestMessage
 inline constexpr std::size_t kResultDirectoryLimit = 256;
 
-struct TestOptions {
+struct TestOptionsToWrite {
     std::string testName;          // one line
     std::string message;           // as the teacher typed it, line breaks and "^" included; empty: none
     std::string resultDirectory;   // one line; empty: the results go beside the test
@@ -29,11 +31,6 @@ struct TestOptions {
 /// then each line break (CR LF, CR or LF) as "^".
 std::string encodeTestMessage(std::string_view message);
 
-/// The options file's entry name for the deck source entry `sourceEntry`: its
-/// name with "CFG" for the last three characters, in upper case
-/// ("Quiz.KDS" gives "QUIZ.CFG").
-std::string testOptionsEntryName(std::string_view sourceEntry);
-
 /// The options file's text, lines ended by CR LF. "[Test Options]": TestName,
 /// Message ("No Message" when there is none), ResultDirectory,
 /// TimeLimitEnabled, TimeLimit (1 when not timed), OnePassTest.
@@ -41,4 +38,4 @@ std::string testOptionsEntryName(std::string_view sourceEntry);
 /// deck's data file `deckData` has in its own "[Kardomat]" section, with its
 /// value as written there (none without a data file: the program's defaults
 /// hold), then ShowGlossary 1 and UseGlossarySet.
-std::string testOptionsText(const TestOptions& options, const ProfileFile* deckData);
+std::string testOptionsText(const TestOptionsToWrite& options, const ProfileFile* deckData);

@@ -25,7 +25,7 @@ std::string squeezed(std::string_view text) {
 
 // Whether a "my answer" text, written into a result file, reads as `given`.
 bool readsAs(std::string_view myAnswer, const std::string& given) {
-    return squeezed(resultLineText(myAnswer)) == given;
+    return squeezed(resultFieldText(myAnswer)) == given;
 }
 
 // The answer string of the choice buttons whose words read as `given`.

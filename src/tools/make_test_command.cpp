@@ -47,7 +47,7 @@ constexpr int kMaxTimeLimit = 9999;
 
 int runMakeTestCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
     std::vector<std::string> files;
-    TestOptions options;
+    TestOptionsToWrite options;
     std::optional<std::string> name, password;
     bool force = false;
     bool optionsEnded = false;
@@ -169,7 +169,7 @@ int runMakeTestCommand(const std::vector<std::string>& args, std::FILE* out, std
         }
     }
     const std::string sourceEntry = entries->front().name;
-    entries->insert(entries->begin() + 1, ZipInput{testOptionsEntryName(sourceEntry), testOptionsText(options, data.get())});
+    entries->insert(entries->begin() + 1, ZipInput{testOptionsName(sourceEntry), testOptionsText(options, data.get())});
     if (!writeZip(outPath, *entries, password.value_or(AppSettings{}.PackagePassword))) {
         std::fprintf(err, "kardomat-deck: %s could not be written\n", outPath.c_str());
         return 1;

@@ -29,11 +29,11 @@
 namespace {
 
 // How a question's status is shown in the answers column.
-char statusMark(AnswerStatus status) {
+char statusMark(TestAnswerStatus status) {
     switch (status) {
-    case AnswerStatus::Correct: return '+';
-    case AnswerStatus::Wrong: return '-';
-    case AnswerStatus::Unanswered: return '.';
+    case TestAnswerStatus::Correct: return '+';
+    case TestAnswerStatus::Incorrect: return '-';
+    case TestAnswerStatus::Unanswered: return '.';
     }
     return '?';
 }
@@ -102,7 +102,7 @@ std::optional<TestDeck> readTestDeck(const std::string& path, const std::string&
     }
     const std::string sourceName = fileNameOf(path.substr(0, path.size() - 1) + "S");
     const ZipEntry* source = findEntry(*entries, sourceName);
-    const ZipEntry* optionsEntry = findEntry(*entries, testOptionsEntryName(sourceName));
+    const ZipEntry* optionsEntry = findEntry(*entries, testOptionsName(sourceName));
     if (!source || !optionsEntry) {
         std::fprintf(err, "kardomat-deck: %s holds no %s\n", path.c_str(), !source ? "deck source file" : "test options file");
         return std::nullopt;
@@ -164,15 +164,15 @@ std::optional<TestDeck> readTestDeck(const std::string& path, const std::string&
 // One taker's row.
 struct Row {
     std::string name, id, date;
-    std::vector<AnswerStatus> statuses;
+    std::vector<TestAnswerStatus> statuses;
     std::optional<bool> edited;  // with the test deck: whether a mark disagrees with its answer
-    int correct() const { return int(std::count(statuses.begin(), statuses.end(), AnswerStatus::Correct)); }
+    int correct() const { return int(std::count(statuses.begin(), statuses.end(), TestAnswerStatus::Correct)); }
     int answered() const {
-        return int(statuses.size()) - int(std::count(statuses.begin(), statuses.end(), AnswerStatus::Unanswered));
+        return int(statuses.size()) - int(std::count(statuses.begin(), statuses.end(), TestAnswerStatus::Unanswered));
     }
     std::string marks() const {
         std::string s;
-        for (AnswerStatus status : statuses) s += statusMark(status);
+        for (TestAnswerStatus status : statuses) s += statusMark(status);
         return s;
     }
 };
@@ -192,9 +192,9 @@ void judgeAgain(const TestResult& result, const TestDeck& test, Row& row, std::v
                 unjudged.push_back(int(i) + 1);
             continue;
         }
-        AnswerStatus status = *correct ? AnswerStatus::Correct : AnswerStatus::Wrong;
+        TestAnswerStatus status = *correct ? TestAnswerStatus::Correct : TestAnswerStatus::Incorrect;
         // Not correct, with no answer: wrong and unanswered are both true readings.
-        if (!*correct && trimBlanks(q.givenAnswer).empty() && q.status != AnswerStatus::Correct) status = q.status;
+        if (!*correct && trimBlanks(q.givenAnswer).empty() && q.status != TestAnswerStatus::Correct) status = q.status;
         if (status != q.status) changed.push_back(int(i) + 1);
         row.statuses[i] = status;
     }

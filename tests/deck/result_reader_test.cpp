@@ -29,13 +29,13 @@ TEST(ResultReader, ReadsTheTakerTheTestAndEveryQuestion) {
     EXPECT_EQ(r->testName, "Capitals");
     EXPECT_EQ(r->testDate, "05/03/2024");
     ASSERT_EQ(r->questions.size(), 3u);
-    EXPECT_EQ(r->questions[0].status, AnswerStatus::Correct);
+    EXPECT_EQ(r->questions[0].status, TestAnswerStatus::Correct);
     EXPECT_EQ(r->questions[0].question, "Capital of France?");
     EXPECT_EQ(r->questions[0].givenAnswer, "Paris");
-    EXPECT_EQ(r->questions[1].status, AnswerStatus::Wrong);
+    EXPECT_EQ(r->questions[1].status, TestAnswerStatus::Incorrect);
     EXPECT_EQ(r->questions[1].givenAnswer, "Number 1  Paris  ");
     EXPECT_EQ(r->questions[1].correctAnswer, "Number 2  Rome");
-    EXPECT_EQ(r->questions[2].status, AnswerStatus::Unanswered);
+    EXPECT_EQ(r->questions[2].status, TestAnswerStatus::Unanswered);
     EXPECT_EQ(r->questions[2].givenAnswer, "");
     EXPECT_EQ(r->questions[2].correctAnswer, "Madrid");
 }
@@ -69,29 +69,9 @@ TEST(ResultReader, TakesOddFilesAsTheyCome) {
         }
         for (const ResultQuestion& q : r->questions) {
             if (q.question.empty()) {
-                EXPECT_EQ(q.status, AnswerStatus::Unanswered);
+                EXPECT_EQ(q.status, TestAnswerStatus::Unanswered);
             }
         }
-    }
-}
-
-TEST(ResultReader, PreparesATextForALineAsTheFileHoldsIt) {
-    const std::string word12 = "abcdefghijkl";
-    const std::string long300 = std::string(287, 'x') + " " + word12;  // 300 bytes, ending in a 12-letter word
-    struct Case {
-        const char* name;
-        std::string text, line;
-    };
-    for (const Case& c : std::vector<Case>{
-             {"short text unchanged", "Paris", "Paris"},
-             {"CR LF is one space", "Number 1\r\n\r\nParis\r\n\r\n", "Number 1  Paris  "},
-             {"lone breaks", "a\nb\rc", "a b c"},
-             {"289 bytes kept", std::string(289, 'y'), std::string(289, 'y')},
-             {"cut back to its last word's end", long300, std::string(287, 'x') + " "},
-             {"290 bytes without a blank: nothing left", std::string(290, 'z'), ""},
-         }) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(resultLineText(c.text), c.line);
     }
 }
 

@@ -28,8 +28,8 @@ TEST(TestOptionsWriter, EncodesTheMessageSoThatItReadsBackAsTyped) {
 }
 
 TEST(TestOptionsWriter, NamesTheOptionsEntryAfterTheDeckEntry) {
-    EXPECT_EQ(testOptionsEntryName("Quiz.KDS"), "QUIZ.CFG");
-    EXPECT_EQ(testOptionsEntryName("CAPITALS.KDS"), "CAPITALS.CFG");
+    EXPECT_EQ(testOptionsName("Quiz.KDS"), "QUIZ.CFG");
+    EXPECT_EQ(testOptionsName("CAPITALS.KDS"), "CAPITALS.CFG");
 }
 
 TEST(TestOptionsWriter, WritesTheTestAndTheDecksDisplaySettings) {
@@ -38,7 +38,7 @@ TEST(TestOptionsWriter, WritesTheTestAndTheDecksDisplaySettings) {
               "[Kardomat]\r\nCheckCase=  1\r\nQFontName=Courier New\r\nQFontSize= 14\r\nNoPriority=  5\r\n"
               "Q&A1=...\r\n");
     const ProfileFile data(dir.file("Deck.KDD"));
-    TestOptions options;
+    TestOptionsToWrite options;
     options.testName = "Capitals";
     options.message = "Read carefully.\nNo notes.";
     options.resultDirectory = "/srv/results/";
@@ -66,7 +66,7 @@ TEST(TestOptionsWriter, WritesTheTestAndTheDecksDisplaySettings) {
 }
 
 TEST(TestOptionsWriter, WithoutADataFileOrOptionsTheDefaultsHold) {
-    TestOptions options;
+    TestOptionsToWrite options;
     options.testName = "Quiz";
     EXPECT_EQ(testOptionsText(options, nullptr),
               "[Test Options]\r\nTestName=Quiz\r\nMessage=No Message\r\nResultDirectory=\r\n"

@@ -90,6 +90,6 @@ TEST(AnswerRejudging, EveryChoiceSelectionReadsBackAsItselfWhenWritten) {
         const ChoiceAnswer answer = answerFromChoiceButtons(selected, q.choices, q.order);
         SCOPED_TRACE(answer.answer);
         const bool right = isCorrect(q, answer.answer, {}).verdict == Verdict::Correct;
-        EXPECT_EQ(judgeGivenAnswer(q, resultLineText(answer.myAnswer), {}), right);
+        EXPECT_EQ(judgeGivenAnswer(q, resultFieldText(answer.myAnswer), {}), right);
     }
 }
