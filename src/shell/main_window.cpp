@@ -370,6 +370,15 @@ void MainWindow::bringToFront() {
 
 void MainWindow::openDeck(const std::string& path) {
     if (!p_) return;
+    // The windows cannot take a test yet: its answers would not reach its
+    // result file. A test is refused before anything of it is opened.
+    if (deckKindOf(path) == DeckKind::Test) {
+        p_->ui.messageBox("Test Deck",
+                          path + " Is A Test Deck.  Tests Cannot Be Taken In The Windows Of This Version Yet, "
+                                 "Because Their Answers Could Not Be Stored.",
+                          MessageIcon::Information, MessageButtons::Ok);
+        return;
+    }
     if (p_->shell.deckOpen) closeDeckCommand();
     p_->startNewRun = true;
     p_->deck.openedPath = path;

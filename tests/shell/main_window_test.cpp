@@ -163,6 +163,12 @@ private slots:
         s.main->closeDeckCommand();
         QVERIFY(s.main->menu(QStringLiteral("fileMenu"))->menuAction()->isVisible());
         QVERIFY(!s.visible("endTestAction"));
+
+        // The windows refuse a test, before asking who takes it, until they
+        // can store its answers.
+        s.main->openDeck(s.dir.file("Quiz.KDT"));
+        QVERIFY(!s.program.shell.deckOpen);
+        QCOMPARE(s.ui.calls().back().caption, std::string("Test Deck"));
     }
 
     void recentFilesAddMoveAndDropTheTenth() {
