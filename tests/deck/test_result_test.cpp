@@ -6,6 +6,7 @@
 #include "util/atomic_file.h"
 #include "util/profile_file.h"
 
+#include "support/shell_output.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -121,15 +122,10 @@ TEST_F(StoredResult, OnlyTheEncryptedArchiveIsLeft) {
 }
 
 TEST_F(StoredResult, UnzipPrintsTheText) {
-    if (std::system("command -v unzip >/dev/null 2>&1") != 0) GTEST_SKIP() << "Info-ZIP's unzip is not installed";
+    if (!haveUnzip()) GTEST_SKIP() << "Info-ZIP's unzip is not installed";
     ASSERT_EQ(storeResultFile(path, text, kPassword), ResultStore::Stored);
     const std::string command = "unzip -P '" + kPassword + "' -p '" + path + "' RESULT.KDR";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    ASSERT_TRUE(pipe);
-    std::string printed;
-    char buffer[256];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) printed.append(buffer, n);
-    EXPECT_EQ(printed, text);
+    EXPECT_EQ(commandOutput(command), text);
 }
 
 TEST_F(StoredResult, AnExistingFileIsNeverReplacedUnlessASampleTestIsRetaken) {

@@ -4,6 +4,7 @@
 #include "util/folders.h"
 
 #include "support/deck_text.h"
+#include "support/shell_output.h"
 #include "support/temp_dir.h"
 #include "support/tool_run.h"
 
@@ -14,19 +15,6 @@
 #include <cstdlib>
 
 namespace {
-
-bool haveUnzip() { return std::system("command -v unzip > /dev/null 2>&1") == 0; }
-
-// What a shell command prints.
-std::string output(const std::string& command) {
-    std::string out;
-    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
-}
 
 class PackageTool : public ::testing::Test {
 protected:
@@ -55,7 +43,7 @@ TEST_F(PackageTool, PacksADeckThatInfoZipAndTheProgramRead) {
     ASSERT_EQ(packed.exitCode, 0) << packed.err;
     EXPECT_EQ(packed.out, out + ": 5 files packed\n");
     if (haveUnzip()) {
-        std::string names = output("unzip -Z1 '" + out + "'");
+        std::string names = commandOutput("unzip -Z1 '" + out + "'");
         EXPECT_EQ(names, "Tour.KDS\nTour.INT\nTourQ3.JPG\nTour.KDG\nsol.png\n");
         EXPECT_EQ(std::system(("unzip -tq -P '%tkB39Q&' '" + out + "' > /dev/null 2>&1").c_str()), 0);
         EXPECT_NE(std::system(("unzip -tq -P wrong '" + out + "' > /dev/null 2>&1").c_str()), 0);
@@ -71,7 +59,7 @@ TEST_F(PackageTool, PacksADeckThatInfoZipAndTheProgramRead) {
     const ToolRun touched = run({"touch", out});
     ASSERT_EQ(touched.exitCode, 0) << touched.err;
     EXPECT_NE(dir.read("Tour.KDD").find("Q&A3="), std::string::npos);
-    EXPECT_EQ(output("find '" + dir.file("system") + "' -type f -path '*TEMP*' 2>/dev/null"), "");
+    EXPECT_EQ(commandOutput("find '" + dir.file("system") + "' -type f -path '*TEMP*' 2>/dev/null"), "");
 
     const ToolRun opened = run({"open", out, "--to", dir.file("look")});
     ASSERT_EQ(opened.exitCode, 0) << opened.err;
@@ -99,7 +87,7 @@ TEST_F(PackageTool, AnotherPasswordIsAskedForAndGivenWithPassword) {
     EXPECT_EQ(right.exitCode, 0) << right.err;
     EXPECT_EQ(right.out, "3 pairs, 0 with errors\n");
     // Nothing unpacked is left behind.
-    EXPECT_EQ(output("find '" + dir.file("system") + "' -type f 2>/dev/null"), "");
+    EXPECT_EQ(commandOutput("find '" + dir.file("system") + "' -type f 2>/dev/null"), "");
 }
 
 TEST_F(PackageTool, RefusesWhatItCannotDo) {

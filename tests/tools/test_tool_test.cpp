@@ -6,6 +6,7 @@
 #include "util/profile_file.h"
 
 #include "support/deck_text.h"
+#include "support/shell_output.h"
 #include "support/temp_dir.h"
 #include "support/tool_run.h"
 
@@ -17,18 +18,6 @@
 namespace {
 
 const std::string kPackagePassword = "%tkB39Q&";
-
-bool haveUnzip() { return std::system("command -v unzip > /dev/null 2>&1") == 0; }
-
-std::string output(const std::string& command) {
-    std::string out;
-    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
-}
 
 // A result file as the taker's program writes it: its text in an archive.
 struct Taker {
@@ -87,9 +76,9 @@ TEST_F(TestTool, MakesATestDeckThatInfoZipAndTheProgramRead) {
     EXPECT_EQ(made.out, test + ": test of 4 pairs, 3 files packed\n");
     EXPECT_EQ(made.err, "");
     if (haveUnzip()) {
-        EXPECT_EQ(output("unzip -Z1 '" + test + "'"), "Exam.KDS\nEXAM.CFG\nExam.INT\n");
+        EXPECT_EQ(commandOutput("unzip -Z1 '" + test + "'"), "Exam.KDS\nEXAM.CFG\nExam.INT\n");
         EXPECT_EQ(std::system(("unzip -tq -P '" + kPackagePassword + "' '" + test + "' > /dev/null 2>&1").c_str()), 0);
-        EXPECT_EQ(output("unzip -p -P '" + kPackagePassword + "' '" + test + "' Exam.KDS"), dir.read("decks/Quiz.KDS"));
+        EXPECT_EQ(commandOutput("unzip -p -P '" + kPackagePassword + "' '" + test + "' Exam.KDS"), dir.read("decks/Quiz.KDS"));
     }
 
     // The program's own unpacking, and its own reading of the deck and the options.
