@@ -216,8 +216,8 @@ bool TestSession::forward() {
     return true;
 }
 
-TestPanel TestSession::panel() const {
-    TestPanel panel;
+TestPanelValues TestSession::panel() const {
+    TestPanelValues panel;
     panel.pair = p_.currentPair;
     panel.ofPairs = "Of " + std::to_string(p_.deck.pairCount);
     panel.unanswered = unansweredCount();

@@ -57,7 +57,7 @@ struct AnswerToPutBack {
 };
 
 /// The values of the question window's test panel.
-struct TestPanel {
+struct TestPanelValues {
     int pair = 0;                 // the pair number on show
     std::string ofPairs;          // "Of " + the number of pairs
     int unanswered = 0;           // pairs without an answer
@@ -113,7 +113,7 @@ public:
 
     /// The pairs without an answer.
     int unansweredCount() const;
-    TestPanel panel() const;
+    TestPanelValues panel() const;
     /// The stored answer of pair `n` (1..pairCount).
     const TestAnswer& answer(int n) const;
 

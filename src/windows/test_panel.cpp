@@ -1,5 +1,6 @@
 #include "windows/test_panel.h"
 
+#include "platform/text_encoding.h"
 #include "windows/study_look.h"
 
 #include <QAbstractButton>
@@ -112,19 +113,18 @@ void TestPanel::setLook(const QFont& font, const QColor& face, bool colourCoding
     if (colourCoding) colour(unanswered_, skyBlue());
 }
 
-void TestPanel::show(const TestPanelState& s) {
-    number_->setText(QString::number(s.pair));
-    colour(number_, !coding_ ? face_ : s.answered ? moneyGreen() : codingRed());
-    ofCount_->setText(QStringLiteral("Of ") + QString::number(s.pairCount));
-    unanswered_->setText(QString::number(s.unanswered));
-    storedAnswer_->setText(s.storedAnswer);
-    storedAnswer_->setVisible(!s.onePass);
-    onePassWarning_->setVisible(s.onePass);
-    for (QPushButton* b : {back_, forward_}) b->setEnabled(!s.onePass);
-    // Nothing to go to once every pair has an answer.
-    nextUnanswered_->setEnabled(!s.onePass && s.unanswered > 0);
-    remainingLabel_->setVisible(s.timed);
-    remaining_->setVisible(s.timed);
+void TestPanel::show(const TestPanelValues& v) {
+    number_->setText(QString::number(v.pair));
+    colour(number_, !coding_ ? face_ : v.answered ? moneyGreen() : codingRed());
+    ofCount_->setText(QString::fromStdString(v.ofPairs));
+    unanswered_->setText(QString::number(v.unanswered));
+    storedAnswer_->setText(fromDeckBytes(v.storedAnswer));
+    storedAnswer_->setVisible(!v.onePass);
+    onePassWarning_->setVisible(v.onePass);
+    for (QPushButton* b : {back_, forward_}) b->setEnabled(v.navigationEnabled);
+    nextUnanswered_->setEnabled(v.nextUnansweredEnabled);
+    remainingLabel_->setVisible(v.timed);
+    remaining_->setVisible(v.timed);
     nameFields();
 }
 

@@ -8,23 +8,14 @@
 // or forward. The panel only shows what it is given and says what was
 // pressed; the test's own rules are the core's.
 
+#include "session/test_session.h"
+
 #include <QFrame>
 #include <QString>
 
 class QAbstractButton;
 class QLabel;
 class QPushButton;
-
-/// What the panel shows for one pair.
-struct TestPanelState {
-    int pair = 0;
-    int pairCount = 0;
-    int unanswered = 0;
-    bool answered = false;   // the pair on show has an answer stored
-    QString storedAnswer;    // shown in tests with several passes
-    bool onePass = false;    // the warning instead of the stored answer; no Back, Forward, Next Unanswered
-    bool timed = false;      // the time left shows
-};
 
 class TestPanel : public QFrame {
     Q_OBJECT
@@ -35,7 +26,8 @@ public:
     /// The fields' font and background (skin face or button colour) and
     /// whether colour coding is on.
     void setLook(const QFont& font, const QColor& face, bool colourCoding);
-    void show(const TestPanelState& state);
+    /// The values of the pair on show (TestSession::panel()).
+    void show(const TestPanelValues& values);
     /// The time left of a timed test, "hh:mm:ss".
     void showRemaining(const QString& text);
 

@@ -259,7 +259,7 @@ TEST(TestRunning, AnswersMovesAndTheResultFile) {
     r.show();
     EXPECT_EQ(r.test->skip(), TestStep::ShowPair);
 
-    TestPanel panel = r.test->panel();
+    TestPanelValues panel = r.test->panel();
     EXPECT_EQ(panel.ofPairs, "Of 3");
     EXPECT_EQ(panel.unanswered, 1);
     EXPECT_TRUE(panel.nextUnansweredEnabled);
