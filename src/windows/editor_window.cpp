@@ -134,13 +134,13 @@ void EditorWindow::build() {
         // Selecting a page puts the focus where typing goes on.
         switch (page()) {
             case EditorPage::Question:
-                if (shownType() == QuestionType::MultipleChoice)
+                if (typeFromButtons() == QuestionType::MultipleChoice)
                     choices_[0]->setFocus();
                 else
                     questionMemo_->setFocus();
                 break;
             case EditorPage::Answer:
-                if (usesFillIns(shownType()))
+                if (usesFillIns(typeFromButtons()))
                     fillIns_[0]->setFocus();
                 else
                     answerMemo_->setFocus();
@@ -487,8 +487,6 @@ QuestionType EditorWindow::typeFromButtons() const {
     return id < 0 ? QuestionType::Standard : QuestionType(id);
 }
 
-QuestionType EditorWindow::shownType() const { return typeFromButtons(); }
-
 EditorPair EditorWindow::collect() const {
     EditorPair pair;
     pair.type = typeFromButtons();
@@ -637,8 +635,6 @@ void EditorWindow::showPair(const EditorScreen& screen) {
     filling_ = true;
     p_.autopilotStopped = true;
     study_.setPreviewing(false);
-    adding_ = screen.adding;
-    pairNumber_ = screen.pairNumber;
 
     // The page: the question page for a new pair, for each pair with
     // Auto-reset Page, or when the question window showed; the answer page

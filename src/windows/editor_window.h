@@ -131,7 +131,6 @@ private:
     /// Controls to pair and back; filling sets no changed mark.
     EditorPair collect() const;
     void fill(const EditorPair& pair);
-    QuestionType shownType() const;
     /// The controls a type uses on, the others off (the type table).
     void enableForType(QuestionType type);
     /// A control changed: the pair counts as changed.
@@ -152,8 +151,6 @@ private:
     std::unique_ptr<EditorAttachments> attachments_;
     bool filling_ = false;  // the show steps fill the controls
     QString caption_;
-    bool adding_ = false;
-    int pairNumber_ = 0;
 
     QStackedWidget* pages_ = nullptr;
     QTabBar* tabs_ = nullptr;
