@@ -68,7 +68,10 @@ std::string resultFileText(const ResultHeader& header, const std::vector<TestAns
     line("TestDate=" + header.testDate);
     for (std::size_t n = 1; n < answers.size(); ++n) {
         const TestAnswer& a = answers[n];
-        line("R" + std::to_string(n) + "=" + std::to_string(int(a.status)) + resultFieldText(a.questionText));
+        // A pair the taker never saw (a one-pass test whose time ran out) has
+        // no question text yet.
+        const std::string_view question = a.questionText.empty() ? kNoQuestionText : a.questionText;
+        line("R" + std::to_string(n) + "=" + std::to_string(int(a.status)) + resultFieldText(question));
         line(resultFieldText(a.givenAnswer) + "=%=%" + resultFieldText(a.correctAnswer));
     }
     return text;

@@ -173,7 +173,8 @@ const std::vector<MenuItem>& mainMenuItems() {
                  {C::OpenDemo, 0, "Examples/WorldCapitals.KDS"}, R::DemoPresent),
             item(P::Demos, "spanishDemoAction", "&Spanish Vocabulary Example...",
                  {C::OpenDemo, 0, "Examples/Spanish.KDS"}, R::DemoPresent),
-            item(P::Demos, "capitalsTestDemoAction", "Sample &Test On World Capitals...", {}, R::Later),
+            item(P::Demos, "capitalsTestDemoAction", "Sample &Test On World Capitals...",
+                 {C::OpenDemo, 0, "Examples/CAPITALS.KDT"}, R::DemoPresent),
 
             item(P::Help, "helpContentsAction", "&Contents", {C::HelpContents}, R::Always, QKeySequence(Qt::Key_F1)),
             item(P::Help, "tutorialAction", "&Tutorial", {C::HelpTutorial}),

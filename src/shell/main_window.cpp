@@ -369,17 +369,7 @@ void MainWindow::bringToFront() {
 }
 
 void MainWindow::openDeck(const std::string& path) {
-    if (!p_) return;
-    // The windows cannot take a test yet: its answers would not reach its
-    // result file. A test is refused before anything of it is opened.
-    if (deckKindOf(path) == DeckKind::Test) {
-        p_->ui.messageBox("Test Deck",
-                          path + " Is A Test Deck.  Tests Cannot Be Taken In The Windows Of This Version Yet, "
-                                 "Because Their Answers Could Not Be Stored.",
-                          MessageIcon::Information, MessageButtons::Ok);
-        return;
-    }
-    if (p_->shell.deckOpen) closeDeckCommand();
+    if (!p_ || !closeOpenDeck()) return;
     p_->startNewRun = true;
     p_->deck.openedPath = path;
     ::openDeck(*p_);
@@ -387,11 +377,18 @@ void MainWindow::openDeck(const std::string& path) {
 
 void MainWindow::closeDeckCommand() {
     if (!p_ || !p_->shell.deckOpen) return;
+    // A test closes once its results are stored.
+    if (study_ && !study_->mayCloseDeck()) return;
     if (editor_ && editor_->showing()) editor_->closeWithDeck(true);
     closeDeck(*p_);
-    if (study_) study_->hideAll();
+    if (study_) study_->deckClosed();
     setApplicationTitle({});
     setNoDeckMenus();
+}
+
+bool MainWindow::closeOpenDeck() {
+    closeDeckCommand();
+    return !p_->shell.deckOpen;
 }
 
 std::string MainWindow::startFolder(bool forOpen) const {
@@ -422,7 +419,7 @@ void MainWindow::fileOpen() {
 
 void MainWindow::fileNew() {
     if (!p_) return;
-    closeDeckCommand();
+    if (!closeOpenDeck()) return;
     const QString folder = QString::fromStdString(startFolder(false));
     const std::optional<std::string> made = createNewDeck(p_->ui, [this, folder] {
         return fileDialog(QStringLiteral("Create New .KDS File"), QStringLiteral("Source files (*.kds *.KDS)"), folder,
@@ -459,7 +456,7 @@ void MainWindow::fileSaveAs() {
     }
     const int pairs = p_->deck.pairCount;
     recentFileOpened(target.path);
-    closeDeckCommand();
+    if (!closeOpenDeck()) return;
     copyDeckFileSet(p_->ui, current, target.path, pairs);
     openDeck(target.path);
 }
@@ -482,7 +479,7 @@ void MainWindow::rebuildRecentMenu() {
 
 void MainWindow::chooseRecent(int slot) {
     if (!p_) return;
-    closeDeckCommand();
+    if (!closeOpenDeck()) return;
     RecentFileList list(p_->appFile, p_->app.UsedFilePath);
     const std::optional<std::string> path = list.choose(slot, p_->ui);
     rebuildRecentMenu();
@@ -497,7 +494,7 @@ void MainWindow::clearRecent() {
 
 void MainWindow::openDemo(const QString& file, const QString& notice, bool noticeOnlyWhenPresent) {
     if (!p_) return;
-    closeDeckCommand();
+    if (!closeOpenDeck()) return;
     const std::optional<std::string> path = findNoCase(joinPath(p_->folders.programDir, file.toStdString()));
     if (!notice.isEmpty() && (path || !noticeOnlyWhenPresent)) p_->ui.showMessage(notice.toStdString());
     if (path) openDeck(*path);
@@ -672,7 +669,7 @@ void MainWindow::copyPair(int part) {
 }
 
 void MainWindow::closeStudyWindows() {
-    if (study_) study_->hideAll();
+    if (study_) study_->deckClosed();
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -44,7 +44,11 @@ public:
     /// Opens the deck at `path` (closing the one open) as a new run.
     void openDeck(const std::string& path);
     /// "Exit This Q&A File": closes the open deck, writing what a close writes.
+    /// A test closes only once its results are stored (it may ask first).
     void closeDeckCommand();
+    /// Closes the open deck before another command goes on; false when it
+    /// stays open (a test that was not ended).
+    bool closeOpenDeck();
     /// What the window does when it first shows: the skin, the font, its place
     /// (pulled back when stored off the screen) and the recent files menu.
     void applyStartupSettings();

@@ -13,6 +13,7 @@
 #include "windows/study_look.h"
 #include "windows/study_pane.h"
 #include "windows/study_windows.h"
+#include "windows/test_panel.h"
 #include "windows/zoom_views.h"
 
 #include <QAbstractButton>
@@ -71,6 +72,11 @@ void QuestionWindow::build() {
     pane_ = frame.pane;
     player_ = frame.player;
     panels_ = frame.panels;
+    // A test shows its own panel where the status bar is.
+    testHintButton_ = speedButton(this, "testHintButton", QStringLiteral("Hint"), QStringLiteral("Show A Hint"));
+    testPanel_ = new TestPanel(testHintButton_, this);
+    testPanel_->hide();
+    static_cast<QVBoxLayout*>(layout())->insertWidget(1, testPanel_);
 
     displayPanel_ = new QWidget(panels_);
     displayPanel_->setObjectName(QStringLiteral("displayPanel"));
@@ -99,6 +105,19 @@ void QuestionWindow::build() {
     connect(hintTimer_, &QTimer::timeout, this, &QuestionWindow::hintTick);
     connect(questionTimer_, &QTimer::timeout, this, &QuestionWindow::questionTick);
     connect(hintButton_, &QToolButton::clicked, this, &QuestionWindow::nextHint);
+    connect(testHintButton_, &QToolButton::clicked, this, &QuestionWindow::nextHint);
+    connect(testPanel_, &TestPanel::skipPressed, this, [this] {
+        if (test()) testAnswered(test()->skip());
+    });
+    connect(testPanel_, &TestPanel::nextUnansweredPressed, this, [this] {
+        if (test()) testMoved(test()->nextUnanswered());
+    });
+    connect(testPanel_, &TestPanel::backPressed, this, [this] {
+        if (test()) testMoved(test()->back());
+    });
+    connect(testPanel_, &TestPanel::forwardPressed, this, [this] {
+        if (test()) testMoved(test()->forward());
+    });
     connect(browseToggle_, &QToolButton::clicked, this, [this] { w_.toggleBrowse(); });
     connect(displayAnswerButton_, &QPushButton::clicked, this, &QuestionWindow::displayAnswer);
     connect(status_, &StatusPanel::resetRequested, this, [this] {
@@ -108,6 +127,7 @@ void QuestionWindow::build() {
     w_.connectViews(*pane_, *player_, false);
     nameControls();
     connect(pane_, &StudyPane::menuRequested, this, [this](const QPoint& at, QTextEdit* text) {
+        if (test()) return;  // a test offers no pop-up menu
         if (runPairMenu(this, at, false, false, w_.readAloudActions(false), text, w_.pairCommands) ==
             PairMenuChoice::GoToPair) goToPair();
     });
@@ -116,6 +136,7 @@ void QuestionWindow::build() {
 void QuestionWindow::nameControls() {
     nameForReaders(pane_->textPane(), QStringLiteral("Question"));
     nameForReaders(hintButton_, QStringLiteral("Hint"), QStringLiteral("Shows a hint; it flashes while the pair has hints"));
+    nameForReaders(testHintButton_, QStringLiteral("Hint"), QStringLiteral("Shows a hint; it flashes while the pair has hints"));
     nameForReaders(browseToggle_, QStringLiteral("Browse"), QStringLiteral("Switches browse mode on or off"));
     for (int k = 1; k <= 6; ++k)
         nameForReaders(choiceButtons_[std::size_t(k - 1)], QStringLiteral("Choice %1").arg(k),
@@ -159,7 +180,8 @@ QWidget* QuestionWindow::buildChoicePanel() {
     connect(reenableChoicesButton_, &QPushButton::clicked, this, [this] {
         const QuestionKind kind = s_.kind();
         if (kind == QuestionKind::TrueFalse || kind == QuestionKind::YesNo) {
-            answerWith(s_.answerTruth(false), false);
+            if (test()) testAnswered(test()->answerTruth(false));
+            else answerWith(s_.answerTruth(false), false);
             return;
         }
         for (QPushButton* b : choiceButtons_) b->setEnabled(true);
@@ -349,9 +371,16 @@ void QuestionWindow::rebuild() {
     }
     if (!p_.deck.deckFolder.empty()) QDir::setCurrent(QString::fromStdString(p_.deck.deckFolder));
 
-    // Fonts and colours of the status bar and the text pane; tooltips on or off.
-    status_->setLook(w_.mainFont(), w_.faceColour.isValid() ? w_.faceColour : palette().color(QPalette::Button),
-                     p_.app.AllowColorCoding == 1);
+    // Fonts and colours of the status bar (a test's panel) and the text pane;
+    // tooltips on or off.
+    const QColor face = w_.faceColour.isValid() ? w_.faceColour : palette().color(QPalette::Button);
+    status_->setLook(w_.mainFont(), face, p_.app.AllowColorCoding == 1);
+    testPanel_->setLook(w_.mainFont(), face, p_.app.AllowColorCoding == 1);
+    status_->setVisible(!test());
+    testPanel_->setVisible(test() != nullptr);
+    const QString checkCaption = test() ? QStringLiteral("&Enter My Answer") : QStringLiteral("&Check My Answer");
+    checkFillInButton_->setText(checkCaption);
+    checkBlanksButton_->setText(checkCaption);
     const QFont questionFont = deckFont(s.QFontName, s.QFontSize, s.QFontStyle);
     const QFont answerFont = deckFont(s.AFontName, s.QFontSize, s.AFontStyle);
     pane_->setTextLook(questionFont, deckColour(s.QFontColor), deckColour(s.QCurBkGndColor), s.Center == 1);
@@ -373,7 +402,7 @@ void QuestionWindow::rebuild() {
     built_ = s_.ask();
     hints_.reset();
     hintTimer_->stop();
-    setFlashDim(hintButton_, false);
+    dimHints(false);
     pane_->clear();
     player_->close();
     if (!built_) {
@@ -381,7 +410,8 @@ void QuestionWindow::rebuild() {
             p_.ui.messageBox(std::string(kQuestionSyntaxErrorCaption), questionSyntaxErrorText(p_.currentPair),
                              MessageIcon::Error, MessageButtons::Ok);
         status_->show(statusFields(p_, p_.currentPair, std::string(), previewing, autopilotOn(p_)));
-        hintButton_->setEnabled(false);
+        if (test()) testPanel_->show(test()->panel());
+        enableHints(false);
         browseToggle_->setVisible(!isUnscored(mode));
         showPanel(displayPanel_);
         fillInGlossary_->hide();
@@ -415,12 +445,12 @@ void QuestionWindow::rebuild() {
 
     // Hints flash while there are some.
     hintButtonsOn_ = !s_.hint(1).empty() && s.EnableHints == 1;
-    hintButton_->setEnabled(hintButtonsOn_);
+    enableHints(hintButtonsOn_);
     if (hintButtonsOn_) hintTimer_->start();
 
     // The answer panel for the study mode and the kind of question; a
     // multiple-choice question lists its choices under its text.
-    std::string text = side.text;
+    std::string text = s_.shownQuestionText();
     browseToggle_->setVisible(true);
     if (mode == StudyMode::FastTimed && !previewing) {
         showPanel(timedPanel_);
@@ -435,14 +465,6 @@ void QuestionWindow::rebuild() {
             case QuestionKind::TrueFalse:
             case QuestionKind::YesNo: {
                 setUpChoices();
-                if (s_.kind() == QuestionKind::MultipleChoice) {
-                    const std::vector<std::string> choices = s_.choiceTexts();
-                    if (!text.empty()) text.append(kBreak).append(kBreak);
-                    for (std::size_t k = 0; k < choices.size(); ++k) {
-                        if (k > 0) text.append(kBreak);
-                        text.append(std::to_string(k + 1)).append(". ").append(choices[k]);
-                    }
-                }
                 showPanel(choicePanel_);
                 break;
             }
@@ -470,6 +492,12 @@ void QuestionWindow::rebuild() {
         text.append(kBreak).append(kBreak).append(side.choices[0]);
     }
     pane_->setText(w_.deckText(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), s.CenterV == 1);
+
+    // A test keeps the question as shown, and puts back what was answered.
+    if (TestSession* running = test()) {
+        testPanel_->show(running->panel());
+        putBack(running->pairShown(s_.shownQuestionText()));
+    }
 
     // Ticks that came while the question was set up (a message may have been
     // on show) do not count.
@@ -517,8 +545,8 @@ void QuestionWindow::setUpChoices() {
         return;
     }
     words("FIRST Click On ALL Buttons That Match", "The Number Of A Correct Answer", "(NONE May Be Correct). THEN Click",
-          "Check My Answer");
-    checkChoicesButton_->setText(QStringLiteral("&Check My Answer"));
+          test() ? "Enter My Answer" : "Check My Answer");
+    checkChoicesButton_->setText(test() ? QStringLiteral("&Enter My Answer") : QStringLiteral("&Check My Answer"));
     reenableChoicesButton_->setText(QStringLiteral("&Reenable Buttons"));
     const int n = int(s_.choiceTexts().size());
     for (int k = 0; k < 6; ++k) choiceButtons_[std::size_t(k)]->setVisible(k < n);
@@ -529,7 +557,46 @@ void QuestionWindow::answerWith(const AnswerReport& report, bool displayedOnly) 
     leave();
 }
 
+TestSession* QuestionWindow::test() const { return w_.test(); }
+
+void QuestionWindow::testAnswered(TestStep step) {
+    hintTimer_->stop();
+    dimHints(false);
+    player_->stop();
+    w_.followTest(step);
+}
+
+void QuestionWindow::testMoved(bool moved) {
+    if (moved) w_.showQuestion();
+}
+
+void QuestionWindow::putBack(const AnswerToPutBack& back) {
+    if (!back.answered) return;
+    for (int k : back.selectedButtons)
+        if (k >= 1 && k <= 6) choiceButtons_[std::size_t(k - 1)]->setEnabled(false);
+    if (panels_->currentWidget() == fillInPanel_ && !back.fields.empty())
+        fillInField_->setText(w_.deckText(back.fields[0]));
+    if (panels_->currentWidget() == blanksPanel_)
+        for (std::size_t k = 0; k < back.fields.size() && k < blankFields_.size(); ++k)
+            blankFields_[k]->setText(w_.deckText(back.fields[k]));
+}
+
+void QuestionWindow::enableHints(bool on) {
+    hintButton_->setEnabled(on);
+    testHintButton_->setEnabled(on);
+}
+
+void QuestionWindow::dimHints(bool dim) {
+    setFlashDim(hintButton_, dim);
+    setFlashDim(testHintButton_, dim);
+}
+
 void QuestionWindow::displayAnswer() {
+    if (TestSession* running = test()) {
+        // A question that cannot be read stays unanswered.
+        testAnswered(built_ ? running->revealAnswer() : running->skip());
+        return;
+    }
     if (!built_) {
         // A question that cannot be read: nothing to answer; it counts as asked
         // in this pass, and the next pair comes.
@@ -545,24 +612,29 @@ void QuestionWindow::checkChoices() {
     if (!built_) return;
     const QuestionKind kind = s_.kind();
     if (kind == QuestionKind::TrueFalse || kind == QuestionKind::YesNo) {
-        answerWith(s_.answerTruth(true), false);
+        if (test()) testAnswered(test()->answerTruth(true));
+        else answerWith(s_.answerTruth(true), false);
         return;
     }
     ButtonSelection selected{};
     for (int k = 0; k < 6; ++k) selected[std::size_t(k)] = !choiceButtons_[std::size_t(k)]->isEnabled();
-    answerWith(s_.answerChoices(selected), false);
+    if (test()) testAnswered(test()->answerChoices(selected));
+    else answerWith(s_.answerChoices(selected), false);
 }
 
 void QuestionWindow::checkFillIn() {
     if (!built_ || panels_->currentWidget() != fillInPanel_) return;
-    answerWith(s_.answerBlanks({w_.deckBytes(fillInField_->text().trimmed())}), false);
+    const std::vector<std::string> fields{w_.deckBytes(fillInField_->text().trimmed())};
+    if (test()) testAnswered(test()->answerBlanks(fields));
+    else answerWith(s_.answerBlanks(fields), false);
 }
 
 void QuestionWindow::checkBlanks() {
     if (!built_) return;
     std::vector<std::string> fields;
     for (int k = 0; k < s_.blanks(); ++k) fields.push_back(w_.deckBytes(blankFields_[std::size_t(k)]->text()));
-    answerWith(s_.answerBlanks(fields), false);
+    if (test()) testAnswered(test()->answerBlanks(fields));
+    else answerWith(s_.answerBlanks(fields), false);
 }
 
 void QuestionWindow::leave() {
@@ -570,7 +642,7 @@ void QuestionWindow::leave() {
     const DeckSettings& s = p_.settings;
     const StudyMode mode = s.NoPriority;
     hintTimer_->stop();
-    setFlashDim(hintButton_, false);
+    dimHints(false);
     if (s.UseTimer == 1 || autopilotOn(p_) || mode == StudyMode::FastTimed) questionTimer_->stop();
     if (isVisible()) storeWindowPlace(p_, StudyWindow::Question, {x(), y(), width(), height()});
     player_->stop();
@@ -661,7 +733,7 @@ void QuestionWindow::questionTick() {
 
 void QuestionWindow::hintTick() {
     if (!hintButtonsOn_) return;
-    setFlashDim(hintButton_, !flashDim(hintButton_));
+    dimHints(!flashDim(hintButton_));
 }
 
 void QuestionWindow::nextHint() {
@@ -671,7 +743,7 @@ void QuestionWindow::nextHint() {
     if (step.index == 0) return;
     if (step.last) {
         hintTimer_->stop();
-        setFlashDim(hintButton_, false);
+        dimHints(false);
     }
     w_.openNote(NoteKind::Hint, notes[std::size_t(step.index - 1)], step, *player_);
 }
@@ -685,8 +757,11 @@ void QuestionWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    // Closing the question window closes the deck.
+    // Closing the question window closes the deck; a test ends first (its
+    // results stored), or stays open.
     event->ignore();
+    questionTimer_->stop();
+    if (!w_.mayCloseDeck()) return;
     if (w_.closeDeck) w_.closeDeck();
 }
 
@@ -752,7 +827,7 @@ bool QuestionWindow::answerKey(int key) {
 }
 
 void QuestionWindow::contextMenuEvent(QContextMenuEvent* event) {
-    if (!pane_->geometry().contains(event->pos())) return;
+    if (test() || !pane_->geometry().contains(event->pos())) return;
     if (runPairMenu(this, event->globalPos(), false, false, w_.readAloudActions(false), nullptr, w_.pairCommands) ==
         PairMenuChoice::GoToPair)
         goToPair();

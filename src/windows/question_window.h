@@ -7,6 +7,7 @@
 // logic is the session's; this window only shows what the session reports.
 
 #include "session/study_session.h"
+#include "session/test_session.h"
 #include "study/notes.h"
 #include "study/study_clocks.h"
 
@@ -27,6 +28,7 @@ class QToolButton;
 class StatusPanel;
 class StudyPane;
 class StudyWindows;
+class TestPanel;
 struct Program;
 
 /// The answer panels of the question window, one for each way of answering.
@@ -60,6 +62,10 @@ public:
     // The window's parts, for the shell and the tests.
     StudyPane* pane() const { return pane_; }
     StatusPanel* statusPanel() const { return status_; }
+    /// A test deck's panel, shown in place of the status bar, with its own
+    /// hint button.
+    TestPanel* testPanel() const { return testPanel_; }
+    QToolButton* testHintButton() const { return testHintButton_; }
     MediaPlayerBar* player() const { return player_; }
     QToolButton* hintButton() const { return hintButton_; }
     QToolButton* browseToggle() const { return browseToggle_; }
@@ -124,6 +130,17 @@ private:
     void showGlossary();
     void showAttachments();
     void answerWith(const AnswerReport& report, bool displayedOnly);
+    /// The open test deck's session, null for other decks.
+    TestSession* test() const;
+    /// A test's answer or skip was taken: the test goes on as `step` says.
+    void testAnswered(TestStep step);
+    /// A move through a test (`moved`: the current pair changed).
+    void testMoved(bool moved);
+    /// Puts a test's stored answer back into the controls.
+    void putBack(const AnswerToPutBack& back);
+    /// The hint buttons (the status bar's and the test panel's) flash or stop.
+    void enableHints(bool on);
+    void dimHints(bool dim);
     void displayAnswer();
     void checkChoices();
     void checkFillIn();
@@ -139,6 +156,8 @@ private:
     StudySession& s_;
 
     StatusPanel* status_;
+    TestPanel* testPanel_;
+    QToolButton* testHintButton_;
     StudyPane* pane_;
     MediaPlayerBar* player_;
     QStackedWidget* panels_;

@@ -14,14 +14,19 @@
 #include "windows/question_window.h"
 #include "windows/study_look.h"
 #include "windows/study_pane.h"
+#include "windows/test_panel.h"
+#include "windows/two_minute_warning.h"
 #include "windows/zoom_views.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QDate>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
+#include <QTimer>
 #include <QUrl>
 
 StudyWindows::StudyWindows(Program& program, QObject* parent)
@@ -29,6 +34,10 @@ StudyWindows::StudyWindows(Program& program, QObject* parent)
     question_ = std::make_unique<QuestionWindow>(*this);
     answer_ = std::make_unique<AnswerWindow>(*this);
     readAloud_ = std::make_unique<ReadAloud>();
+    testTimer_ = new QTimer(this);
+    testTimer_->setObjectName(QStringLiteral("testTimer"));
+    testTimer_->setInterval(1000);
+    connect(testTimer_, &QTimer::timeout, this, &StudyWindows::testTick);
     connect(readAloud_.get(), &ReadAloud::noteChanged, this, &StudyWindows::readAloudChanged);
     question_->installEventFilter(this);
     answer_->installEventFilter(this);
@@ -57,7 +66,63 @@ MyAnswerDialog* StudyWindows::myAnswerDialog() {
 
 void StudyWindows::showQuestion() {
     if (!p_.shell.deckOpen) return;
+    const bool starting = p_.shell.deckKind == DeckKind::Test && !test_;
+    if (starting) beginTest();
     question_->present();
+    // A timed test shows its time left from the first question on.
+    if (starting && test_ && test_->timed()) testTick();
+}
+
+void StudyWindows::beginTest() {
+    test_ = std::make_unique<TestSession>(p_, session_);
+    // The result file dates the test as the system writes a short date.
+    test_->setDateFormat([](int date) {
+        return QLocale().toString(QDate(date / 10000, date / 100 % 100, date % 100), QLocale::ShortFormat)
+            .toStdString();
+    });
+    if (test_->timed()) testTimer_->start();
+}
+
+TwoMinuteWarning* StudyWindows::twoMinuteWarning() {
+    if (!warning_) warning_ = std::make_unique<TwoMinuteWarning>();
+    return warning_.get();
+}
+
+bool StudyWindows::mayCloseDeck() { return !test_ || test_->requestClose(); }
+
+void StudyWindows::followTest(TestStep step) {
+    switch (step) {
+        case TestStep::ShowPair:
+        case TestStep::NotStored:  // the test stays open on its pair
+            showQuestion();
+            break;
+        case TestStep::TestEnded:
+            testTimer_->stop();
+            if (closeDeck) closeDeck();
+            break;
+    }
+}
+
+void StudyWindows::testTick() {
+    if (!test_ || !p_.shell.deckOpen) {
+        testTimer_->stop();
+        return;
+    }
+    if (!test_->timeRanOut()) {
+        const TestClock::Tick tick = test_->tick();
+        if (tick.showWarning) twoMinuteWarning()->showWarning();
+        if (tick.hideWarning && warning_) warning_->hide();
+        if (!tick.expired) {
+            question_->testPanel()->showRemaining(QString::fromStdString(tick.remaining));
+            return;
+        }
+        question_->testPanel()->showRemaining(QString::fromStdString(TestClock::format(0)));
+    }
+    // The time is out. A dialog on show (a question, a hint) is answered
+    // first: the test ends once it has closed.
+    if (QApplication::activeModalWidget()) return;
+    testTimer_->stop();
+    followTest(test_->timeUp());
 }
 
 void StudyWindows::showAnswer() {
@@ -71,6 +136,13 @@ void StudyWindows::hideAll() {
     question_->dismiss();
     if (pictureZoom_) pictureZoom_->hide();
     if (pageZoom_) pageZoom_->hide();
+}
+
+void StudyWindows::deckClosed() {
+    hideAll();
+    testTimer_->stop();
+    if (warning_) warning_->hide();
+    test_.reset();
 }
 
 void StudyWindows::setAnswer(const AnswerReport& report, bool displayedOnly) {

@@ -7,6 +7,7 @@
 
 #include "deck/attachments.h"
 #include "session/study_session.h"
+#include "session/test_session.h"
 #include "study/notes.h"
 #include "windows/study_frame.h"
 
@@ -31,6 +32,8 @@ class AnswerWindow;
 class QuestionWindow;
 class PictureZoom;
 class PageZoom;
+class QTimer;
+class TwoMinuteWarning;
 
 class StudyWindows : public QObject {
     Q_OBJECT
@@ -51,8 +54,28 @@ public:
     void showQuestion();
     /// Shows the answer window for the answer just given.
     void showAnswer();
-    /// Hides both windows without their hide handling (deck closed).
+    /// Hides both windows without their hide handling.
     void hideAll();
+    /// The deck was closed: the windows hide and a test that ran is over.
+    void deckClosed();
+
+    /// The test the open test deck runs, made when its first question shows;
+    /// null for other decks.
+    TestSession* test() const { return test_.get(); }
+    /// Whether the open deck may close: a test closes only once its results
+    /// are stored (TestSession::requestClose, which may ask). True for other
+    /// decks.
+    bool mayCloseDeck();
+    /// Goes on as an answer or the end of a test says: the question window
+    /// shows the current pair, or the deck closes once the test ended.
+    void followTest(TestStep step);
+    /// One second of a timed test: the time left goes to the question
+    /// window's test panel, the two-minute warning shows and hides, and once
+    /// the time is out the test ends (after any dialog on show has closed).
+    void testTick();
+    /// The one-second timer of a timed test (running while it is open).
+    QTimer* testTimer() const { return testTimer_; }
+    TwoMinuteWarning* twoMinuteWarning();
 
     /// The answer the question window passed on, for the answer window.
     void setAnswer(const AnswerReport& report, bool displayedOnly);
@@ -147,6 +170,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// A test deck shows its first question: its session and clock start.
+    void beginTest();
     /// Reads the text `pane` shows, in the deck's language.
     void readPaneAloud(const StudyPane& pane);
     /// The checked file of a request, or "" after its message.
@@ -159,6 +184,9 @@ private:
     std::unique_ptr<PageZoom> pageZoom_;
     std::unique_ptr<MyAnswerDialog> myAnswerDialog_;
     std::unique_ptr<ReadAloud> readAloud_;
+    std::unique_ptr<TestSession> test_;
+    std::unique_ptr<TwoMinuteWarning> warning_;
+    QTimer* testTimer_;
     AnswerReport lastAnswer_;
     bool displayedOnly_ = false;
     bool previewing_ = false;

@@ -79,14 +79,16 @@ TEST(ResultFile, FieldTexts) {
 
 TEST(ResultFile, TextHasTheHeaderAndTwoLinesPerPair) {
     ResultHeader header{"Arial", "Times", "Lee, Ann", "Capitals", "12/13/2026"};
-    std::vector<TestAnswer> answers(3);
+    std::vector<TestAnswer> answers(4);
     answers[1] = {"Capital of France?", "Paris", "Paris", TestAnswerStatus::Correct};
     answers[2] = {std::string(kNoQuestionText), "", "1. a 2. b", TestAnswerStatus::Unanswered};
+    answers[3] = {};  // never shown
     EXPECT_EQ(resultFileText(header, answers),
               "[Fonts]\r\nQFontName=Arial\r\nAFontName=Times\r\n[TestInfo]\r\nStudentName=Lee, Ann\r\n"
               "TestName=Capitals\r\nTestDate=12/13/2026\r\n"
               "R1=1Capital of France?\r\nParis=%=%Paris\r\n"
-              "R2=2Either this question was never viewed or it had no textual content.\r\n=%=%1. a 2. b\r\n");
+              "R2=2Either this question was never viewed or it had no textual content.\r\n=%=%1. a 2. b\r\n"
+              "R3=2Either this question was never viewed or it had no textual content.\r\n=%=%\r\n");
 }
 
 TEST(ResultFile, LinesAreCutAt350Bytes) {

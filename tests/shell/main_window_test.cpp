@@ -144,8 +144,7 @@ private slots:
     void menuStatesForPackagedAndTestDecks() {
         Shell s;
         s.main->openDeck(s.deck("Birds.KDS"));
-        // Packaged and test decks open with their own issue; their menu states
-        // are set from the kind of the deck that was loaded.
+        // The menu states follow the kind of the deck that was loaded.
         s.program.shell.deckKind = DeckKind::Packaged;
         s.main->deckMenusChanged();
         QVERIFY(!s.enabled("saveAsAction") && s.enabled("exitDeckAction"));
@@ -163,12 +162,6 @@ private slots:
         s.main->closeDeckCommand();
         QVERIFY(s.main->menu(QStringLiteral("fileMenu"))->menuAction()->isVisible());
         QVERIFY(!s.visible("endTestAction"));
-
-        // The windows refuse a test, before asking who takes it, until they
-        // can store its answers.
-        s.main->openDeck(s.dir.file("Quiz.KDT"));
-        QVERIFY(!s.program.shell.deckOpen);
-        QCOMPARE(s.ui.calls().back().caption, std::string("Test Deck"));
     }
 
     void recentFilesAddMoveAndDropTheTenth() {

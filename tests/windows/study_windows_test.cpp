@@ -205,9 +205,9 @@ private slots:
         QCOMPARE(s.record(4).incorrectTotal, 1);
     }
 
-    // Glossary buttons come on fill-in questions of a test deck. Opening a
-    // test deck is not possible here: a study deck is opened and then taken
-    // for one, with the glossary options a test deck would bring.
+    // Glossary buttons come on fill-in questions of a test deck. A study deck
+    // stands in for one here, with the glossary options a test deck would
+    // bring, so that Go To Pair can reach each kind of question.
     void glossaryButtonsOnFillInQuestionsOfATestDeck() {
         Study s;
         s.program.appFile.writeAppSetting("G1AString2", "\xE6\x97\xA5\xE6\x9C\xAC");
