@@ -3,12 +3,15 @@
 #include "platform/text_encoding.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -59,7 +62,12 @@ TestTakerDialog::TestTakerDialog(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
-    resize(360, sizeHint().height());
+    // Wide enough for the caption, which says what to enter, to show whole
+    // beside the title bar's buttons (bold in most window managers).
+    QFont bold = font();
+    bold.setBold(true);
+    const int captionWidth = QFontMetrics(bold).horizontalAdvance(windowTitle()) * 5 / 4 + 120;
+    resize(std::max(360, captionWidth), sizeHint().height());
 }
 
 void TestTakerDialog::setTaker(const TestTaker& taker) {
