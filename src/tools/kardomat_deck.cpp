@@ -51,6 +51,14 @@ void printUsage(std::FILE* to) {
                  "               or repairs its data file and study records (this one writes)\n"
                  "  study DECK   study the deck in the terminal, reading answers from standard\n"
                  "               input (scriptable); the records are written when it ends\n"
+                 "  study TEST.KDT --first NAME --last NAME --id ID\n"
+                 "               take a test deck in the terminal: answers as study reads\n"
+                 "               them, and the test's moves show (go on without an answer),\n"
+                 "               skip, back, forward, next-unanswered, hint and done (save\n"
+                 "               the results and end the test, after a yes to its question).\n"
+                 "               The end of the input is done, its question answered yes.\n"
+                 "               The result file ID.KDR goes where the program puts it;\n"
+                 "               exits with 0 when it was stored\n"
                  "  undo DECK    restore the deck's newest backup (the editor makes one before it\n"
                  "               first changes a deck) after asking (for scripts: --yes);\n"
                  "               pictures and sounds are not part of a backup\n"
@@ -151,7 +159,12 @@ void printUsage(std::FILE* to) {
                  "               (make-test, results) the password of the test deck and of\n"
                  "               the result files, instead of the package password\n"
                  "  --student ID (touch, study, set, insert, add, delete) multi-user mode, with\n"
-                 "               this student ID\n"
+                 "               this student ID (not for a test deck)\n"
+                 "  --first NAME, --last NAME, --id ID\n"
+                 "               (study of a test deck, where all three are needed) the test\n"
+                 "               taker's first and last name and student ID (eight\n"
+                 "               characters; it names the result file), as the program's\n"
+                 "               test taker dialog takes them\n"
                  "  --           end of the options (for a TEXT that starts with -)\n"
                  "  --help       show this help and exit\n"
                  "  --version    show the program's version and exit\n"
@@ -180,6 +193,7 @@ struct Options {
     std::optional<std::string> password;  // --password: a packaged deck's password
     bool records = false;                 // pack --records
     std::optional<std::string> to;        // open --to FOLDER
+    std::optional<std::string> firstName, lastName, studentId;  // study --first, --last, --id: a test's taker
     EditOptions edit;
 };
 
@@ -408,12 +422,16 @@ int main(int argc, char** argv) {
                 return 2;
             }
             opt.student = args[++i];
-        } else if (a == "--password" || a == "--to") {
+        } else if (a == "--password" || a == "--to" || a == "--first" || a == "--last" || a == "--id") {
             if (i + 1 == args.size()) {
                 std::fprintf(stderr, "kardomat-deck: %s needs a value\n", a.c_str());
                 return 2;
             }
-            (a == "--to" ? opt.to : opt.password) = args[++i];
+            (a == "--to"      ? opt.to
+             : a == "--first" ? opt.firstName
+             : a == "--last"  ? opt.lastName
+             : a == "--id"    ? opt.studentId
+                              : opt.password) = args[++i];
         } else if (a == "--records") {
             opt.records = true;
         } else {
@@ -435,7 +453,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kardomat-deck: %s needs a deck\n", opt.command.c_str());
         return 2;
     }
+    const bool taker = opt.firstName || opt.lastName || opt.studentId;
     if ((opt.records && opt.command != "pack") || (opt.to && opt.command != "open") ||
+        (taker && opt.command != "study") ||
         (opt.password && (opt.command == "undo" ||
                           (isEditCommand(opt.command) && opt.command != "find" && opt.command != "copy")))) {
         std::fprintf(stderr, "kardomat-deck: an option that %s does not take\n", opt.command.c_str());
@@ -467,7 +487,14 @@ int main(int argc, char** argv) {
     if (opt.command == "pack") return runPackCommand(opt.deck, *opt.argument, packagePassword, opt.records, stdout, stderr);
     if (opt.command == "open") return runOpenCommand(opt.deck, *opt.to, packagePassword, ui, stdout, stderr);
     if (opt.command == "touch") return touch(opt, ui);
-    if (opt.command == "study") return runStudyCommand(opt.deck, opt.student, stdin, stdout, stderr, opt.password);
+    if (opt.command == "study") {
+        StudyRequest request{opt.deck, opt.student, opt.password, opt.firstName, opt.lastName, opt.studentId};
+        if (const std::string problem = studyRequestProblem(request); !problem.empty()) {
+            std::fprintf(stderr, "kardomat-deck: %s\n", problem.c_str());
+            return 2;
+        }
+        return runStudyCommand(request, stdin, stdout, stderr);
+    }
     if (opt.command == "undo") return runUndoCommand(opt.deck, ui, stdout, stderr);
     if (writes) return runEdit(opt, ui);
     SystemClock clock;
