@@ -55,6 +55,14 @@ bool prepareDataFile(Program& program);
 /// standard pairs of automatic multiple choice are built.
 bool loadDeck(Program& program);
 
+/// Closes the open deck, writing it as a close does, and opens it again at
+/// once on the same current pair: what the options dialog asks for after
+/// the pair size limit grew. The reopen is the editor's quiet one (no
+/// student ID, no introduction, the pass and the answer counts kept); then
+/// the question window shows the pair. False when the deck could not be
+/// written or opened again (said so); the deck is then closed.
+bool reopenDeckKeepingPair(Program& program);
+
 /// Shows the deck's introduction (deckIntroPath of the source path) when that
 /// file exists.
 void showDeckIntroduction(Program& program);
