@@ -164,7 +164,8 @@ bool StudySession::togglePriorityList() {
     PairStudyRecord& r = p_.deck.records.record(p_.currentPair);
     r.passState = PassState::NotAsked;
     r.listFlags ^= kOnPriorityList;
-    validateSettings(SettingsCaller::DisablingPairs, p_.settings, p_.app, pairAccess(p_), p_.ui);
+    validateSettings(SettingsCaller::DisablingPairs, p_.settings, p_.app, pairAccess(p_), p_.ui,
+                     p_.shell.switches.extendedMode);
     return true;
 }
 
@@ -176,7 +177,8 @@ bool StudySession::toggleDisabled() {
         return true;
     }
     r.listFlags |= kDisabled;
-    if (validateSettings(SettingsCaller::DisablingPairs, p_.settings, p_.app, pairAccess(p_), p_.ui) !=
+    if (validateSettings(SettingsCaller::DisablingPairs, p_.settings, p_.app, pairAccess(p_), p_.ui,
+                     p_.shell.switches.extendedMode) !=
         SettingsVerdict::Valid) {
         r.listFlags &= ~kDisabled;
         p_.ui.messageBox("Priority List",

@@ -453,7 +453,8 @@ SettingsReadResult readDeckSettings(DeckSettings& settings, SettingsContext& ctx
     const ProfileFile& recordsFile = ctx.app.MultiUser == 1 && ctx.recordsFile ? *ctx.recordsFile : ctx.dataFile;
     result.lastDayUsed = recordsFile.readString(kSection, "LastDayUsed", "1", 256);
 
-    const SettingsVerdict verdict = validateSettings(SettingsCaller::Reading, settings, ctx.app, ctx.pairs, ctx.ui);
+    const SettingsVerdict verdict =
+        validateSettings(SettingsCaller::Reading, settings, ctx.app, ctx.pairs, ctx.ui, ctx.extendedMode);
     result.loadResult = loadResultOf(verdict);
     if (verdict == SettingsVerdict::Valid) {
         for (const Row& row : kRows)

@@ -1,5 +1,6 @@
 #include "settings/settings_validation.h"
 
+#include "settings/range_kind.h"
 #include "util/bounded_text.h"
 #include "util/folders.h"
 
@@ -76,7 +77,7 @@ DeckLoadResult loadResultOf(SettingsVerdict verdict) {
 }
 
 SettingsVerdict validateSettings(SettingsCaller caller, DeckSettings& s, AppSettings& app, const PairAccess& pairs,
-                                 UserInterface& ui) {
+                                 UserInterface& ui, bool extendedMode) {
     Checker check(ui, pairs.pairCount > 0);
 
     // A mode number outside the seven (a hand-edited data file) would open
@@ -99,14 +100,18 @@ SettingsVerdict validateSettings(SettingsCaller caller, DeckSettings& s, AppSett
     check.rejectWhileValid(outside(s.Frequency, 0, 100), kDataError,
                            "Error In Frequency Value - Must Be An Integer Between 0 And 100 - Please Re-enter");
 
-    // Pair and box ranges: a dialog shows every fault it finds; otherwise they
-    // are put back to 1..3 so that the deck can still be opened.
-    const bool badLowRange = s.LowRange < 1;
-    const bool badRangeOrder = s.LowRange >= s.HighRange;
-    const bool badHighRange = s.HighRange > pairs.pairCount;
-    const bool badLowLeitner = s.LowLeitner < 1;
-    const bool badLeitnerOrder = s.HighLeitner < s.LowLeitner;
-    const bool badHighLeitner = s.HighLeitner > s.LeitnerBoxes;
+    // Pair and box ranges, each only while it is the range in use (a deck of
+    // one pair has no valid pair range at all): a dialog shows every fault it
+    // finds; otherwise they are put back to 1..3 so that the deck can still
+    // be opened.
+    const bool pairRange = s.UseNamedRange == rangeKindNumber(RangeKind::PairNumbers);
+    const bool boxRange = s.UseNamedRange == rangeKindNumber(RangeKind::LeitnerBoxes);
+    const bool badLowRange = pairRange && s.LowRange < 1;
+    const bool badRangeOrder = pairRange && s.LowRange >= s.HighRange;
+    const bool badHighRange = pairRange && s.HighRange > pairs.pairCount;
+    const bool badLowLeitner = boxRange && s.LowLeitner < 1;
+    const bool badLeitnerOrder = boxRange && s.HighLeitner < s.LowLeitner;
+    const bool badHighLeitner = boxRange && s.HighLeitner > s.LeitnerBoxes;
     if (check.valid() && caller != SettingsCaller::Reading) {
         if (badLowRange)
             check.reject(kDataError, "Error In Low Range Value - Must Be A Positive Integer - Please Re-enter");
@@ -170,7 +175,9 @@ SettingsVerdict validateSettings(SettingsCaller caller, DeckSettings& s, AppSett
             check.reject(kOptionsDataError, "The Directory Specified For Graphics Files Does Not Exist.");
         if (s.UseSoundDIR == 1 && !folderExists(s.SoundDIR))
             check.reject(kOptionsDataError, "The Directory Specified For Audio & Video Files Does Not Exist.");
-        if (s.UseCJDIR == 1 && !folderExists(s.CJDIR))
+        // Cheers and jeers play only in extended mode: elsewhere their folder
+        // does not matter.
+        if (extendedMode && s.UseCJDIR == 1 && !folderExists(s.CJDIR))
             check.reject(kOptionsDataError, "The Directory Specified For Cheers & Jeers Files Does Not Exist.");
     }
 

@@ -11,8 +11,9 @@
 #include "util/user_interface.h"
 
 /// Who asks. A reading repairs bad pair and box ranges with a message; a dialog
-/// rejects them. The history and priority-list dialogs pass on whatever caller
-/// validated last.
+/// rejects them. The options dialog's own OK and those of its priority-list
+/// and history dialogs are OptionsDialog; the range dialog's is RangeDialog;
+/// marking a pair for the priority list or disabling it is DisablingPairs.
 enum class SettingsCaller { Reading, OptionsDialog, RangeDialog, DisablingPairs };
 
 /// The outcome; the numbers are those of DeckLoadResult.
@@ -25,8 +26,14 @@ enum class SettingsVerdict {
 /// Runs every check in its fixed order on `settings` and `app` (UseStartDIR,
 /// StartDIR and UseLastOpenDIR take part), showing each message through `ui`.
 /// Folders are looked up relative to the current folder.
+///
+/// The pair range (LowRange..HighRange) is checked only when the range kind
+/// (UseNamedRange) is pair numbers, the box range (LowLeitner..HighLeitner)
+/// only when it is Leitner boxes: a range not in use never stops a deck from
+/// opening, nor a dialog from closing. The cheers and jeers folder is checked
+/// only in `extendedMode`, the only mode that plays them.
 SettingsVerdict validateSettings(SettingsCaller caller, DeckSettings& settings, AppSettings& app,
-                                 const PairAccess& pairs, UserInterface& ui);
+                                 const PairAccess& pairs, UserInterface& ui, bool extendedMode);
 
 /// The load result a reading stores for a verdict.
 DeckLoadResult loadResultOf(SettingsVerdict verdict);

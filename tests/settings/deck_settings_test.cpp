@@ -678,6 +678,7 @@ struct ValidationCase {
     std::vector<std::pair<std::string, std::string>> messages;  // caption, text
     std::function<void(const DeckSettings&, const AppSettings&)> check = nullptr;
     int pairCount = 10;
+    bool extendedMode = true;  // cheers and jeers can play
 };
 
 const std::string kDisplayAfter =
@@ -737,6 +738,13 @@ Setup both(Setup a, Setup b) {
     };
 }
 
+Setup all(std::initializer_list<Setup> setups) {
+    std::vector<Setup> list(setups);
+    return [list](DeckSettings& s, AppSettings& app) {
+        for (const Setup& setup : list) setup(s, app);
+    };
+}
+
 std::string modeReset(const char* key, int value) {
     return std::string("The Study Mode Stored For This Deck (") + key + "=" + std::to_string(value) +
            ") Is Not One Of The Seven Study Modes.  It Has Been Reset To 1 (All Pairs Equally) To Allow Kardomat To "
@@ -746,6 +754,11 @@ std::string modeReset(const char* key, int value) {
 std::vector<ValidationCase> validationCases(const std::string& existingFolder) {
     const std::string missing = existingFolder + "/missing/";
     using S = DeckSettings;
+    const Setup pairKind = set(&S::UseNamedRange, 2);
+    const Setup boxKind = set(&S::UseNamedRange, 4);
+    const Setup badRanges = [](S& s, AppSettings&) {
+        s.LowRange = 0; s.HighRange = -1; s.LowLeitner = 0; s.HighLeitner = -1; s.LeitnerBoxes = -2;
+    };
     const auto ranges = [](int low, int high) {
         return [low, high](const DeckSettings& s, const AppSettings&) {
             EXPECT_EQ(s.LowRange, low);
@@ -769,51 +782,70 @@ std::vector<ValidationCase> validationCases(const std::string& existingFolder) {
         {"frequency 0 and 100", set(&S::Frequency, 100), Dialog, Valid, {}},
         {"only the first of seconds and frequency",
          both(set(&S::NumSeconds, 0), set(&S::Frequency, 101)), Dialog, Invalid, {{"Data Error", kDisplayAfter}}},
-        // Pair and box ranges from a dialog: every fault is shown.
-        {"high range beyond the deck", both(set(&S::LowRange, 1), set(&S::HighRange, 9)), Dialog, Invalid,
+        // Pair and box ranges from a dialog: every fault of the range in use is shown.
+        {"high range beyond the deck", all({pairKind, set(&S::LowRange, 1), set(&S::HighRange, 9)}), Dialog,
+         Invalid,
          {{"Data Error",
            "Error In High Range Value - High Range Must Be <= 5, The Highest Q/A Pair Number - Please Re-enter"}},
          ranges(1, 9), 5},
-        {"low range 0 and not below high", both(set(&S::LowRange, 0), set(&S::HighRange, 0)), Dialog, Invalid,
-         {{"Data Error", kLowRange}, {"Data Error", kRangeOrder}}},
-        {"low range equal to high", both(set(&S::LowRange, 3), set(&S::HighRange, 3)), Dialog, Invalid,
+        {"low range 0 and not below high", all({pairKind, set(&S::LowRange, 0), set(&S::HighRange, 0)}), Dialog,
+         Invalid, {{"Data Error", kLowRange}, {"Data Error", kRangeOrder}}},
+        {"low range equal to high", all({pairKind, set(&S::LowRange, 3), set(&S::HighRange, 3)}), Dialog, Invalid,
          {{"Data Error", kRangeOrder}}},
-        {"low box 0", both(set(&S::LowLeitner, 0), set(&S::HighLeitner, 2)), Dialog, Invalid,
+        {"low box 0", all({boxKind, set(&S::LowLeitner, 0), set(&S::HighLeitner, 2)}), Dialog, Invalid,
          {{"Data Error", kLowLeitner}}},
-        {"boxes reversed", both(set(&S::LowLeitner, 3), set(&S::HighLeitner, 2)), Dialog, Invalid,
+        {"boxes reversed", all({boxKind, set(&S::LowLeitner, 3), set(&S::HighLeitner, 2)}), Dialog, Invalid,
          {{"Data Error", kLeitnerOrder}}},
-        {"equal boxes", both(set(&S::LowLeitner, 2), set(&S::HighLeitner, 2)), Dialog, Valid, {}},
-        {"high box beyond the boxes", both(set(&S::HighLeitner, 6), set(&S::LeitnerBoxes, 5)), Dialog, Invalid,
+        {"equal boxes", all({boxKind, set(&S::LowLeitner, 2), set(&S::HighLeitner, 2)}), Dialog, Valid, {}},
+        {"high box beyond the boxes", all({boxKind, set(&S::HighLeitner, 6), set(&S::LeitnerBoxes, 5)}), Dialog,
+         Invalid,
          {{"Data Error",
            "Error In High Leitner Box Value - This Value Must Be <= 5, The Number Of The Highest Allowed Leitner Box "
            "- Please Re-enter"}}},
-        {"several range faults, all shown", [](S& s, AppSettings&) {
-             s.LowRange = 0; s.HighRange = -1; s.LowLeitner = 0; s.HighLeitner = -1; s.LeitnerBoxes = -2; },
-         Dialog, Invalid,
-         {{"Data Error", kLowRange}, {"Data Error", kRangeOrder}, {"Data Error", kLowLeitner},
-          {"Data Error", kLeitnerOrder},
+        {"several pair range faults, all shown", all({pairKind, badRanges}), Dialog, Invalid,
+         {{"Data Error", kLowRange}, {"Data Error", kRangeOrder}}},
+        {"several box range faults, all shown", all({boxKind, badRanges}), Dialog, Invalid,
+         {{"Data Error", kLowLeitner}, {"Data Error", kLeitnerOrder},
           {"Data Error",
            "Error In High Leitner Box Value - This Value Must Be <= -2, The Number Of The Highest Allowed Leitner "
            "Box - Please Re-enter"}}},
+        // A range that is not in use is not looked at, neither from a dialog
+        // nor when reading.
+        {"by category: neither range", all({set(&S::UseNamedRange, 1), badRanges}), Dialog, Valid, {},
+         [](const DeckSettings& s, const AppSettings&) { EXPECT_EQ(s.LowRange, 0); }},
+        {"entire deck: neither range", all({set(&S::UseNamedRange, 3), badRanges}), Reading, Valid, {},
+         [](const DeckSettings& s, const AppSettings&) {
+             EXPECT_EQ(s.HighRange, -1);
+             EXPECT_EQ(s.HighLeitner, -1);
+         }},
+        {"pair numbers: not the boxes", all({pairKind, set(&S::HighLeitner, 8)}), Dialog, Valid, {}},
+        {"Leitner boxes: not the pairs", all({boxKind, set(&S::HighRange, 80)}), Dialog, Valid, {}},
+        {"a deck of one pair opens with its default range", [](S&, AppSettings&) {}, Reading, Valid, {}, nullptr,
+         1},
+        {"a deck of two pairs opens with its default range", [](S&, AppSettings&) {}, Reading, Valid, {}, nullptr,
+         2},
         // Reading repairs them.
-        {"reading: high range beyond the deck", set(&S::HighRange, 9), Reading, Valid,
+        {"reading: high range beyond the deck", both(pairKind, set(&S::HighRange, 9)), Reading, Valid,
          {{kRangeCaption, kRangeReset}}, ranges(1, 3), 5},
-        {"reading: low range 0", set(&S::LowRange, 0), Reading, Valid, {{kRangeCaption, kRangeReset}},
-         ranges(1, 3)},
-        {"reading: range reversed", both(set(&S::LowRange, 5), set(&S::HighRange, 4)), Reading, Valid,
+        {"reading: low range 0", both(pairKind, set(&S::LowRange, 0)), Reading, Valid,
          {{kRangeCaption, kRangeReset}}, ranges(1, 3)},
-        {"reading: boxes", both(set(&S::HighLeitner, 6), set(&S::LeitnerBoxes, 5)), Reading, Valid,
+        {"reading: range reversed", all({pairKind, set(&S::LowRange, 5), set(&S::HighRange, 4)}), Reading, Valid,
+         {{kRangeCaption, kRangeReset}}, ranges(1, 3)},
+        {"reading: pair numbers in a deck of two pairs", pairKind, Reading, Valid, {{kRangeCaption, kRangeReset}},
+         ranges(1, 3), 2},
+        {"reading: boxes", all({boxKind, set(&S::HighLeitner, 6), set(&S::LeitnerBoxes, 5)}), Reading, Valid,
          {{kLeitnerCaption, kLeitnerReset}}, boxes(1, 3)},
-        {"reading: low box 0", set(&S::LowLeitner, 0), Reading, Valid, {{kLeitnerCaption, kLeitnerReset}},
-         boxes(1, 3)},
-        {"reading: both ranges", both(set(&S::LowRange, 0), set(&S::LowLeitner, 4)), Reading, Valid,
-         {{kRangeCaption, kRangeReset}, {kLeitnerCaption, kLeitnerReset}}},
+        {"reading: low box 0", both(boxKind, set(&S::LowLeitner, 0)), Reading, Valid,
+         {{kLeitnerCaption, kLeitnerReset}}, boxes(1, 3)},
         {"a dialog repairs once the settings are invalid",
-         both(set(&S::NumSeconds, 0), set(&S::HighRange, 11)), Dialog, Invalid,
+         all({pairKind, set(&S::NumSeconds, 0), set(&S::HighRange, 11)}), Dialog, Invalid,
          {{"Data Error", kDisplayAfter}, {kRangeCaption, kRangeReset}}, ranges(1, 3)},
         {"empty deck: the range comes first, nothing else is checked",
-         both(set(&S::NumSeconds, 0), set(&S::UnFrequency, 500)), Reading, SettingsVerdict::NoPairs,
+         all({pairKind, set(&S::NumSeconds, 0), set(&S::UnFrequency, 500)}), Reading, SettingsVerdict::NoPairs,
          {{kRangeCaption, kRangeReset}}, nullptr, 0},
+        {"empty deck studied whole: nothing is checked",
+         all({set(&S::NumSeconds, 0), set(&S::UnFrequency, 500)}), Reading, SettingsVerdict::NoPairs, {}, nullptr,
+         0},
         // Learning shares and thresholds: the first fault only.
         {"unlearned -1", set(&S::UnFrequency, -1), Reading, Invalid, {{"Data Error", kUnFrequency}}},
         {"unlearned 101", set(&S::UnFrequency, 101), Dialog, Invalid, {{"Data Error", kUnFrequency}}},
@@ -858,6 +890,9 @@ std::vector<ValidationCase> validationCases(const std::string& existingFolder) {
          Reading, Invalid,
          {{"Options Data Error", kStartDir}, {"Options Data Error", kGraphicsDir}, {"Options Data Error", kSoundDir},
           {"Options Data Error", kCJDir}}},
+        {"missing cheers folder outside extended mode", [missing](S& s, AppSettings&) {
+             s.UseCJDIR = 1; s.CJDIR = missing; },
+         Reading, Valid, {}, nullptr, 10, false},
         {"sound folder missing", [missing](S& s, AppSettings&) { s.UseSoundDIR = 1; s.SoundDIR = missing; },
          Reading, Invalid, {{"Options Data Error", kSoundDir}}},
         {"existing folders", [existingFolder](S& s, AppSettings&) {
@@ -903,7 +938,7 @@ TEST(ValidateSettings, ShowsEachMessageAndRepairsInOrder) {
         c.setup(settings, app);
         ScriptedUi ui;
         const SettingsVerdict verdict =
-            validateSettings(c.caller, settings, app, PairAccess{.pairCount = c.pairCount}, ui);
+            validateSettings(c.caller, settings, app, PairAccess{.pairCount = c.pairCount}, ui, c.extendedMode);
         EXPECT_EQ(verdict, c.verdict);
         std::vector<UiCall> expected;
         for (const auto& [caption, text] : c.messages)
@@ -935,7 +970,7 @@ TEST(ValidateSettings, ReenablesADeckWithoutEnabledPairs) {
                              ++reenabled;
                              ui.showMessage("re-enabled");
                          }};
-        validateSettings(SettingsCaller::DisablingPairs, settings, app, pairs, ui);
+        validateSettings(SettingsCaller::DisablingPairs, settings, app, pairs, ui, false);
         EXPECT_EQ(reenabled, c.expectReenable ? 1 : 0);
         if (c.expectReenable) {
             EXPECT_EQ(ui.calls(), (std::vector<UiCall>{
