@@ -455,7 +455,8 @@ bool giveToControls(OptionsModel& model, Program& p, const std::vector<Assignmen
                 if (!on.multiUser) why = "multi-user mode is chosen only in the program's extended mode";
                 break;
         }
-        if (a.key->kind == Kind::Range && a.value == "1" && !on.categoryRange) why = "no pair of the deck has a category";
+        if (a.key->kind == Kind::Range && a.value == "1" && !on.categoryRange)
+            why = "no pair of the deck has a category";
         if (why) {
             std::fprintf(err, "kardomat-deck: %s cannot be changed: %s\n", std::string(a.key->name).c_str(), why);
             return false;
