@@ -37,11 +37,9 @@ const std::string kFewerBoxesText =
     "Operation Cannot Be Reversed. Click Yes To Continue, No To Cancel.";
 
 UiCall confirmCall(const std::string& text) {
-    return {.kind = UiCall::Kind::Confirm,
-            .caption = kProgramTitle,
-            .text = text,
-            .icon = MessageIcon::Question,
-            .buttons = MessageButtons::YesNo};
+    UiCall call = messageBoxCall(kProgramTitle, text, MessageIcon::Question, MessageButtons::YesNo);
+    call.kind = UiCall::Kind::Confirm;
+    return call;
 }
 
 UiCall warning(const std::string& caption, const std::string& text) {

@@ -166,7 +166,9 @@ TEST(TestDeckOpening, TestsThatCannotBeGivenAreRefusedBeforeTheTakerIsAsked) {
         ASSERT_EQ(f.ui.calls().size(), 1u) << c.options;
         EXPECT_EQ(f.ui.calls()[0].kind, c.message.kind);
         EXPECT_EQ(f.ui.calls()[0].caption, c.message.caption);
-        if (!c.message.text.empty()) EXPECT_EQ(f.ui.calls()[0].text, c.message.text);
+        if (!c.message.text.empty()) {
+            EXPECT_EQ(f.ui.calls()[0].text, c.message.text);
+        }
         EXPECT_TRUE(f.nothingUnpacked());
     }
 }

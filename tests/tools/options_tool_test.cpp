@@ -158,7 +158,9 @@ TEST_F(OptionsTool, SetOptionRefusesWithTheDialogsMessagesAndWritesNothing) {
         SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.front());
         const ToolRun r = set(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode);
-        if (!c.err.empty()) EXPECT_EQ(r.err, c.err);
+        if (!c.err.empty()) {
+            EXPECT_EQ(r.err, c.err);
+        }
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(data(), before);
     }

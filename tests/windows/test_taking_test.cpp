@@ -159,7 +159,8 @@ private slots:
         QVERIFY(t.q().choiceButton(1)->isEnabled() && !t.q().choiceButton(2)->isEnabled());
 
         // A test has no pop-up menu.
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, t.q().pane()->geometry().center());
+        const QPoint at = t.q().pane()->geometry().center();
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, t.q().mapToGlobal(at));
         QApplication::sendEvent(&t.q(), &menu);
         QVERIFY(!QApplication::activePopupWidget());
 
