@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -48,6 +49,8 @@ ModeDialogBase::ModeDialogBase(OptionsModel& model, const QString& caption, cons
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("modePages"));
     pages_->setAccessibleName(plainCaption(pageCaption));
+    // One page: its tab is a caption, not a stop for Tab.
+    pages_->tabBar()->setFocusPolicy(Qt::NoFocus);
     auto* page = new QWidget(pages_);
     page->setObjectName(QStringLiteral("modePage"));
     pageLayout_ = new QVBoxLayout(page);
@@ -255,6 +258,8 @@ LeitnerDialog::LeitnerDialog(OptionsModel& model, QWidget* parent)
         auto* field = new QLineEdit(intervals);
         field->setObjectName(QStringLiteral("box%1IntervalField").arg(box));
         field->setReadOnly(true);
+        // Shown, not edited: Tab passes them by.
+        field->setFocusPolicy(Qt::NoFocus);
         field->setAlignment(Qt::AlignRight);
         field->setAccessibleName(QStringLiteral("Review interval of box %1, days").arg(box));
         field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
