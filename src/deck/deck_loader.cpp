@@ -174,7 +174,7 @@ bool loadDeck(Deck& deck, SettingsScope& scope, const DeckLoadRequest& request, 
     deck.selectedCategories.clear();
     const int twoKLimit = deck.readOnly ? 0 : dataFile.readInt(kSection, "TwoKLimit", 1);
     const bool smallMode = twoKLimit == 1;
-    const std::size_t limit = smallMode ? 2100 : 8200;
+    const std::size_t limit = pairTextLimit(smallMode);
     // Room for every pair text (the file's bytes and a separator per pair) and
     // for the spare slots, but never more than all slots at their full size.
     const PairMode mode = PairStore::modeOf(twoKLimit);

@@ -3,11 +3,17 @@
 
 #include "deck/deck.h"
 
+#include <cstddef>
 #include <string>
 
 class Clock;
 class ShuffleGenerator;
 class UserInterface;
+
+/// A pair text (question line, separator and answer line) loads only when it
+/// is shorter than this many bytes: 2100 in small pair mode (TwoKLimit 1),
+/// 8200 in large pair mode. A longer pair stops the load (PairTooLong).
+constexpr std::size_t pairTextLimit(bool smallMode) { return smallMode ? 2100 : 8200; }
 
 /// What a load needs to know besides the deck's own paths.
 struct DeckLoadRequest {

@@ -16,6 +16,8 @@
 #include "util/process.h"
 #include "util/text.h"
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace {
@@ -302,6 +304,31 @@ bool openDeck(Program& p, FirstPair first) {
             return false;
     }
     return false;
+}
+
+bool reopenDeckKeepingPair(Program& p) {
+    const int pair = p.currentPair;
+    // The marks of changed options outlive the reopen: the next selection
+    // still restarts or reorders the pass they concern.
+    const PassControl marks = p.pass;
+    // Written and read back as the editor's reopen does: the pass, the
+    // records file and the answer counts stay as they are.
+    p.reopenAfterEdit = true;
+    closeDeck(p);
+    p.startNewRun = false;
+    p.returnPair = pair;
+    const bool opened = openDeck(p) && p.shell.deckOpen;
+    p.reopenAfterEdit = false;
+    if (!opened) return false;
+    p.pass.onePassSwitchedOn = marks.onePassSwitchedOn;
+    p.pass.numericalSwitchedOn = marks.numericalSwitchedOn;
+    p.pass.randomSwitchedOn = marks.randomSwitchedOn;
+    p.pass.reverseChanged = marks.reverseChanged;
+    p.pass.rangeKindChanged = marks.rangeKindChanged;
+    p.pass.modeChanged = marks.modeChanged;
+    p.currentPair = std::clamp(pair, 1, std::max(1, p.deck.pairCount));
+    p.view->showQuestionWindow();
+    return true;
 }
 
 void showDeckIntroduction(Program& p) {

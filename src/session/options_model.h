@@ -297,8 +297,13 @@ public:
     bool resetAllToBoxOne();
 
 private:
+    void takeDraft();
     bool numbersAreWhole(int (&values)[kNumberFieldCount]);
     bool pairSizeRefused();
+    void storeDraft(DeckSettings& settings, AppSettings& app, const int (&values)[kNumberFieldCount]) const;
+    void setPassMarks(const DeckSettings& settings);
+    /// The message about a box that holds no whole number ("Data Error").
+    static void reportNotWhole(UserInterface& ui, std::string_view label, std::string_view text);
 
     Program& p_;
     OptionsDraft draft_;

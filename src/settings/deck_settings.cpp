@@ -3,6 +3,7 @@
 #include "settings/settings_validation.h"
 #include "util/text.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -324,6 +325,8 @@ void deriveValues(const DeckSettings& s, SettingsContext& ctx) {
     d.unscored = isUnscored(s.NoPriority);
     d.questionTimerMs = questionTimerMs(s.NoPriority);
     d.leitnerIntervals = leitnerIntervalTable(s.LeitnerInterval, s.LeitnerRatio);
+    d.cheerRate = std::max(1, s.CRate);
+    d.jeerRate = std::max(1, s.JRate);
     if (ctx.extendedMode) {
         d.pseudoMC = s.PseudoMC;
         d.pseudoFIB = s.PseudoFIB;

@@ -192,6 +192,11 @@ struct DerivedSettings {
     int pseudoMC = 0;
     int pseudoFIB = 0;
     int fibAsStandard = 0;
+    /// A cheer plays every cheerRate correct answers, a jeer every jeerRate
+    /// incorrect ones: CRate and JRate, where a rate below 1 (a hand-edited
+    /// data file) counts as 1. The stored keys keep their values.
+    int cheerRate = 1;
+    int jeerRate = 1;
 };
 
 /// The roll-over flags of the pools of modes 2 and 3, which the settings keep
@@ -237,7 +242,7 @@ struct SettingsScope {
     PoolRolloverCounters& rollovers;
     AppProfile& appFile;  // the application settings file
     AppSettings& app;
-    bool extendedMode = false;  // the stored automatic question types take effect
+    bool extendedMode = false;  // the stored automatic question types take effect; cheers and jeers play
 };
 
 /// Everything the read and the write need besides the settings themselves.
@@ -257,7 +262,7 @@ struct SettingsContext {
     PairAccess pairs;
     bool readOnly = false;      // the deck cannot be written: TwoKLimit reads as 0
     bool testDeck = false;      // a test deck keeps QOnly when the settings are first written
-    bool extendedMode = false;  // the stored automatic question types take effect
+    bool extendedMode = false;  // the stored automatic question types take effect; cheers and jeers play
     int currentPair = 0;        // the pair on show (write)
     bool reopenCycle = false;   // the editor's close-and-reopen (write keeps IntermediatePassTotal)
     /// Full-screen client area in pixels; window sizes are held to it when

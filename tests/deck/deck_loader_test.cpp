@@ -298,10 +298,17 @@ TEST(LoadDeck, AttachesTheRecordLinesOfOddDataFiles) {
 }
 
 TEST(LoadDeck, ReportsSettingsThatFailAndDecksWithoutPairs) {
-    {
-        Fixture f;  // an empty deck: the range repair is said first
-        ASSERT_TRUE(f.load("EMPTY.KDS", "[Kardomat]\r\nIntroAudio=\r\n; nothing yet\r\n"));
+    for (const int rangeKind : {2, 3}) {
+        // An empty deck: a range of pair numbers is repaired first, and said
+        // so; the whole deck as range has nothing to repair.
+        Fixture f;
+        f.program.settings.UseNamedRange = rangeKind;
+        ASSERT_TRUE(f.load("EMPTY.KDS", "; nothing yet\r\n"));
         EXPECT_EQ(f.program.deck.loadResult, DeckLoadResult::NoPairs);
+        if (rangeKind == 3) {
+            EXPECT_TRUE(f.ui.calls().empty());
+            continue;
+        }
         ASSERT_EQ(f.ui.calls().size(), 1u);
         EXPECT_EQ(f.ui.calls()[0].caption, "Low/High Range Settings Changed");
     }

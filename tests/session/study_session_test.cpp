@@ -165,6 +165,7 @@ TEST(StudySession, TogglesThePriorityListAndRefusesToDisableTheLastPair) {
     for (int n = 1; n <= 6; ++n) EXPECT_FALSE(f.program.deck.records.record(n).disabled()) << n;
 
     // When the settings do not pass the check, the pair stays enabled.
+    f.program.settings.UseNamedRange = 2;
     f.program.settings.LowRange = 5;
     f.program.settings.HighRange = 3;
     f.ui.clearCalls();
@@ -177,6 +178,7 @@ TEST(StudySession, TogglesThePriorityListAndRefusesToDisableTheLastPair) {
                              MessageIcon::Warning));
     f.program.settings.LowRange = 1;
     f.program.settings.HighRange = 6;
+    f.program.settings.UseNamedRange = 3;
 
     f.program.textEditorRunning = true;
     f.ui.clearCalls();

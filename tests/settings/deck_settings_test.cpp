@@ -35,6 +35,7 @@ protected:
     std::unique_ptr<ProfileFile> dataFile;
     std::unique_ptr<AppProfile> appFile;
     int pairCount = 10;
+    bool extendedMode = false;
 
     // Puts `text` into the deck data file (and `appText` into the application
     // settings file) and opens both.
@@ -58,7 +59,8 @@ protected:
                                .selectedCategories = selectedCategories,
                                .rollovers = rollovers,
                                .derived = derived,
-                               .pairs = PairAccess{.pairCount = pairCount}};
+                               .pairs = PairAccess{.pairCount = pairCount},
+                               .extendedMode = extendedMode};
     }
 
     // A read, and what it wrote put on disk as the deck loader does.
@@ -982,6 +984,24 @@ TEST(ValidateSettings, ReenablesADeckWithoutEnabledPairs) {
                                       messageBoxCall("Data Error", kUnFrequency, MessageIcon::Warning)}));
         }
     }
+}
+
+TEST_F(DeckSettingsTest, CheersThatCannotPlayDoNotStopTheDeck) {
+    const std::vector<std::string> cheers = {"EnableC=  1", "EnableJ=  1", "CRate=  0", "JRate= -3", "UseCJDIR=  1",
+                                             "CJDIR=" + dir.file("missing") + "/"};
+    files(deckWith(cheers));
+    EXPECT_EQ(read().loadResult, DeckLoadResult::Ok);
+    EXPECT_TRUE(ui.calls().empty());
+    EXPECT_EQ(derived.cheerRate, 1);  // below 1: every answer
+    EXPECT_EQ(derived.jeerRate, 1);
+    EXPECT_EQ(settings.CRate, 0);  // kept as stored
+    EXPECT_EQ(settings.JRate, -3);
+
+    // In extended mode they play, and their folder must be there.
+    extendedMode = true;
+    files(deckWith(cheers));
+    EXPECT_EQ(read().loadResult, DeckLoadResult::DataError);
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{"The Directory Specified For Cheers & Jeers Files Does Not Exist."});
 }
 
 TEST_F(DeckSettingsTest, ReadReportsTheVerdictAsLoadResult) {
