@@ -192,34 +192,90 @@ private slots:
         QVERIFY(find<QRadioButton>(none, "entireFileChoice")->isChecked());
     }
 
-    // A value the checks refuse keeps the dialog open with their message and
-    // changes nothing; a good one is applied.
-    void okRefusesAnInvalidValueAndStaysOpen() {
+    // A value the model refuses keeps the dialog open with its message and
+    // changes nothing; the value put right is applied with the rest.
+    void okRefusesAValueAndStaysOpen_data() {
+        QTest::addColumn<QString>("choice");  // clicked first, when not empty
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("goodText");
+        QTest::newRow("answer time 0") << QString() << "secondsBox" << "0"
+                                       << "Error In Display Answer After Value - Must Be An Integer Between 1 and 60 "
+                                          "- Please Re-enter"
+                                       << " 12 ";
+        QTest::newRow("no number") << QString() << "secondsBox" << "1.5"
+                                   << "The Value Entered For Display Answer After (Seconds) (\"1.5\") Is Not A Whole "
+                                      "Number - Please Re-enter"
+                                   << "12";
+        QTest::newRow("beyond the last pair") << "pairRangeChoice" << "highRangeBox" << "9"
+                                              << "Error In High Range Value - High Range Must Be <= 5, The Highest "
+                                                 "Q/A Pair Number - Please Re-enter"
+                                              << "4";
+    }
+    void okRefusesAValueAndStaysOpen() {
+        QFETCH(QString, choice);
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        QFETCH(QString, goodText);
         Options s;
         s.open();
+        const DeckSettings before = s.program.settings;
         OptionsDialog d(s.program, {});
         d.show();
-        find<QLineEdit>(d, "secondsBox")->setText(QStringLiteral("0"));
+        if (!choice.isEmpty()) find<QAbstractButton>(d, choice)->click();
         find<QCheckBox>(d, "confirmDeleteBox")->click();
-        const int confirmDelete = s.program.settings.ConfirmDelete;
+        find<QLineEdit>(d, box)->setText(text);
         s.ui.clearCalls();
         QTest::mouseClick(find<QPushButton>(d, "okButton"), Qt::LeftButton);
         QVERIFY(d.isVisible());
-        QCOMPARE(s.ui.calls().size(), std::size_t(1));
-        QCOMPARE(s.ui.calls().back(),
-                 messageBoxCall("Data Error",
-                                "Error In Display Answer After Value - Must Be An Integer Between 1 and 60 - Please "
-                                "Re-enter",
-                                MessageIcon::Warning));
-        QCOMPARE(s.program.settings.NumSeconds, 5);
-        QCOMPARE(s.program.settings.ConfirmDelete, confirmDelete);
+        QCOMPARE(s.ui.calls(),
+                 std::vector<UiCall>{messageBoxCall("Data Error", message.toStdString(), MessageIcon::Warning)});
+        QVERIFY(s.program.settings == before);
 
-        find<QLineEdit>(d, "secondsBox")->setText(QStringLiteral(" 12 "));
+        find<QLineEdit>(d, box)->setText(goodText);
         QTest::mouseClick(find<QPushButton>(d, "okButton"), Qt::LeftButton);
         QVERIFY(!d.isVisible());
         QCOMPARE(d.outcome(), OptionsOutcome::Applied);
-        QCOMPARE(s.program.settings.NumSeconds, 12);
-        QCOMPARE(s.program.settings.ConfirmDelete, 1 - confirmDelete);
+        QCOMPARE(s.program.settings.ConfirmDelete, 1 - before.ConfirmDelete);
+        const int good = goodText.trimmed().toInt();
+        QCOMPARE(box == QLatin1String("secondsBox") ? s.program.settings.NumSeconds : s.program.settings.HighRange, good);
+    }
+
+    // The larger pair size limit, confirmed, closes the deck and opens it
+    // again on the same pair; declined, the limit stays at 2000 characters.
+    void largerPairsReopenTheDeckOnItsPair() {
+        Options s;
+        s.program.settings.TwoKLimit = 1;
+        s.open();
+        QVERIFY(s.w().session().goTo(3));
+        s.w().showQuestion();
+        s.ui.answer(MessageResult::No);
+        s.options([](OptionsDialog& d) {
+            find<QRadioButton>(d, "largePairsChoice")->click();
+            d.pressOk();
+        });
+        QCOMPARE(s.ui.calls().back(), plainMessage("The Pair Character Limit Will Remain At 2000 Characters."));
+        QCOMPARE(s.program.settings.TwoKLimit, 1);
+
+        s.ui.clearCalls();
+        s.ui.answer(MessageResult::Yes);
+        OptionsOutcome outcome = OptionsOutcome::Cancelled;
+        s.options([&](OptionsDialog& d) {
+            find<QRadioButton>(d, "largePairsChoice")->click();
+            d.pressOk();
+            outcome = d.outcome();
+        });
+        QCOMPARE(outcome, OptionsOutcome::ReopenDeck);
+        QCOMPARE(s.ui.calls().back().text,
+                 std::string("The Q or A Character Limit Has Been Increased To 4095 Characters Per Q or A.  The File "
+                             "Will Now Be Closed And Reopened With This Setting."));
+        QVERIFY(s.program.shell.deckOpen);
+        QCOMPARE(s.program.settings.TwoKLimit, 0);
+        QCOMPARE(s.program.currentPair, 3);
+        QVERIFY(s.q().isVisible());
+        QCOMPARE(s.q().pane()->textPane()->toPlainText(), QStringLiteral("big"));
     }
 
     // A colour chosen shows at once and stays after Cancel, with the custom
