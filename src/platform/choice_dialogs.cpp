@@ -8,8 +8,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -32,12 +35,19 @@ std::optional<QColor> chooseColour(QWidget* parent, const QColor& initial, Custo
 FontChoiceDialog::FontChoiceDialog(const ColouredFont& start, QWidget* parent)
     : QDialog(parent), colour_(start.colour.isValid() ? start.colour : QColor(Qt::black)) {
     setObjectName(QStringLiteral("fontChoiceDialog"));
-    // Qt's font dialog without its buttons, inside this one.
-    fontPart_ = new QFontDialog(start.font, this);
+    // Qt's font dialog without its buttons, inside this one. It starts from
+    // the font that is really drawn: a family the system lacks ("Arial" on
+    // many desktops) would show as another one, without its style.
+    QFont shown = start.font;
+    shown.setFamily(QFontInfo(start.font).family());
+    fontPart_ = new QFontDialog(shown, this);
     fontPart_->setObjectName(QStringLiteral("fontPart"));
     fontPart_->setOptions(QFontDialog::DontUseNativeDialog | QFontDialog::NoButtons);
     fontPart_->setWindowFlags(Qt::Widget);
     fontPart_->setSizeGripEnabled(false);
+    fontPart_->setCurrentFont(shown);
+    // Escape in its boxes closes its part only: the whole dialog is meant.
+    connect(fontPart_, &QDialog::rejected, this, &QDialog::reject);
 
     colourButton_ = new QPushButton(QStringLiteral("Colo&r..."), this);
     colourButton_->setObjectName(QStringLiteral("fontColourButton"));
@@ -47,11 +57,17 @@ FontChoiceDialog::FontChoiceDialog(const ColouredFont& start, QWidget* parent)
     colourSwatch_->setObjectName(QStringLiteral("fontColourSwatch"));
     colourSwatch_->setFixedSize(40, 20);
     colourSwatch_->setFrameShape(QFrame::Box);
-    sample_ = new QLabel(QStringLiteral("AaBbYyZz 123"), this);
+    // The font part's own sample shows the colour too; where it cannot be
+    // found, a sample of ours does.
+    for (QGroupBox* group : fontPart_->findChildren<QGroupBox*>())
+        if (auto* edit = group->findChild<QLineEdit*>()) sample_ = edit;
+    if (!sample_) {
+        auto* own = new QLabel(QStringLiteral("AaBbYyZz"), this);
+        own->setAccessibleName(QStringLiteral("Sample"));
+        own->setAlignment(Qt::AlignCenter);
+        sample_ = own;
+    }
     sample_->setObjectName(QStringLiteral("fontColourSample"));
-    sample_->setAccessibleName(QStringLiteral("Sample"));
-    sample_->setMinimumHeight(48);
-    sample_->setAlignment(Qt::AlignCenter);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     okButton_ = buttons->button(QDialogButtonBox::Ok);
@@ -63,7 +79,10 @@ FontChoiceDialog::FontChoiceDialog(const ColouredFont& start, QWidget* parent)
     auto* colourRow = new QHBoxLayout;
     colourRow->addWidget(colourButton_);
     colourRow->addWidget(colourSwatch_);
-    colourRow->addWidget(sample_, 1);
+    if (sample_->parent() == this)
+        colourRow->addWidget(sample_, 1);
+    else
+        colourRow->addStretch(1);
     auto* column = new QVBoxLayout(this);
     column->addWidget(fontPart_, 1);
     column->addLayout(colourRow);
@@ -91,12 +110,13 @@ void FontChoiceDialog::setColour(const QColor& colour) {
 
 void FontChoiceDialog::showSample() {
     colourSwatch_->setStyleSheet(QStringLiteral("QLabel { background-color: %1; }").arg(colour_.name()));
-    sample_->setFont(fontPart_->currentFont());
+    if (sample_->parent() == this) sample_->setFont(fontPart_->currentFont());
     QPalette look = sample_->palette();
     look.setColor(QPalette::WindowText, colour_);
+    look.setColor(QPalette::Text, colour_);
     sample_->setPalette(look);
     // A skin's style sheet must not take the sample's colour away.
-    sample_->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(colour_.name()));
+    sample_->setStyleSheet(QStringLiteral("color: %1;").arg(colour_.name()));
 }
 
 std::optional<ColouredFont> chooseFont(QWidget* parent, const ColouredFont& start, const QString& caption) {

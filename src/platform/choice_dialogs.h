@@ -40,7 +40,7 @@ struct ColouredFont {
 /// The font dialog with a colour: Qt's font choice (family, style, size,
 /// underline and strike-out) and below it a "Colo&r..." button that opens the
 /// colour dialog for the text colour; the sample is written in the font and
-/// the colour chosen.
+/// the colour chosen. Escape and Enter act on the whole dialog.
 class FontChoiceDialog : public QDialog {
     Q_OBJECT
 public:
@@ -51,7 +51,8 @@ public:
 
     QFontDialog* fontPart() const { return fontPart_; }
     QPushButton* colourButton() const { return colourButton_; }
-    QLabel* sample() const { return sample_; }
+    /// Where the font shows in its colour.
+    QWidget* sample() const { return sample_; }
     QPushButton* okButton() const { return okButton_; }
 
     /// How the colour button asks for a colour; the colour dialog unless a
@@ -64,7 +65,7 @@ private:
     QFontDialog* fontPart_;
     QPushButton* colourButton_;
     QLabel* colourSwatch_;
-    QLabel* sample_;
+    QWidget* sample_ = nullptr;
     QPushButton* okButton_;
     QColor colour_;
 };

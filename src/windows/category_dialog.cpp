@@ -78,6 +78,11 @@ CategoryDialog::CategoryDialog(CategorySelection selection, UserInterface& ui, b
     showLists();
 }
 
+void CategoryDialog::showEvent(QShowEvent* event) {
+    fitCaption(this);
+    QDialog::showEvent(event);
+}
+
 void CategoryDialog::showLists() {
     const auto fill = [this](QListWidget* list, const std::vector<std::string>& names) {
         list->clear();

@@ -38,6 +38,9 @@ public:
     /// OK, as its button does.
     void pressOk();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void showLists();
     void move(QListWidget* from, bool toExcluded);

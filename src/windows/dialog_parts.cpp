@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+
+#include <algorithm>
 
 namespace {
 
@@ -96,6 +99,14 @@ DialogButtons dialogButtons(QDialog* dialog, QHBoxLayout* row) {
     row->addWidget(b.cancel);
     row->addWidget(b.help);
     return b;
+}
+
+void fitCaption(QDialog* dialog) {
+    // Title bars write the caption bold, most of them a little larger.
+    QFont bold = dialog->font();
+    bold.setBold(true);
+    const int captionWidth = QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) * 5 / 4 + 120;
+    dialog->setMinimumWidth(std::max(dialog->minimumSizeHint().width(), captionWidth));
 }
 
 void showControlTips(QWidget* dialog, bool on) {

@@ -50,6 +50,10 @@ struct DialogButtons {
 };
 DialogButtons dialogButtons(QDialog* dialog, QHBoxLayout* row);
 
+/// Keeps `dialog` wide enough for its caption to show whole in a title bar,
+/// beside the title bar's buttons.
+void fitCaption(QDialog* dialog);
+
 /// Tool tips of every control of `dialog` on or off (EnableTips). The tips
 /// are kept the first time, so that they come back when turned on again.
 void showControlTips(QWidget* dialog, bool on);

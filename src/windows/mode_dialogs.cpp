@@ -72,8 +72,16 @@ ModeDialogBase::~ModeDialogBase() = default;
 
 void ModeDialogBase::showTips(bool on) { showControlTips(this, on); }
 
+void ModeDialogBase::showEvent(QShowEvent* event) {
+    fitCaption(this);
+    QDialog::showEvent(event);
+    if (firstControl_) firstControl_->setFocus(Qt::OtherFocusReason);
+}
+
 QWidget* ModeDialogBase::buildPromoChoice(QWidget* parent) {
     QGroupBox* group = groupBox(parent, "promoGroup", QStringLiteral("Promo Messages"));
+    // Never narrower than its title.
+    group->setMinimumWidth(group->fontMetrics().horizontalAdvance(group->title()) + 40);
     auto* column = new QVBoxLayout(group);
     auto* choices = new QButtonGroup(group);
     const struct {
@@ -141,6 +149,7 @@ FrequencyDialog::FrequencyDialog(OptionsModel& model, ModeDialog which, QWidget*
         pageLayout()->addWidget(clear);
     }
     pageLayout()->addStretch(1);
+    setFirstControl(frequency_);
 }
 
 bool FrequencyDialog::applyValues() { return model_.applyFrequency(which_, frequency_->text().toStdString()); }
@@ -211,6 +220,7 @@ HistoryDialog::HistoryDialog(OptionsModel& model, QWidget* parent)
     pageLayout()->addLayout(lower);
     pageLayout()->addStretch(1);
     showPromoChoice(d.promoMessage);
+    setFirstControl(control<QLineEdit>("unlearnedFrequencyBox"));
 }
 
 bool HistoryDialog::applyValues() {
@@ -262,7 +272,7 @@ LeitnerDialog::LeitnerDialog(OptionsModel& model, QWidget* parent)
         field->setFocusPolicy(Qt::NoFocus);
         field->setAlignment(Qt::AlignRight);
         field->setAccessibleName(QStringLiteral("Review interval of box %1, days").arg(box));
-        field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+        field->setFixedWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
         QLabel* heading = label(intervals, QString::number(box), field);
         heading->setAlignment(Qt::AlignCenter);
         table->addWidget(heading, 0, box - 2);
@@ -270,6 +280,7 @@ LeitnerDialog::LeitnerDialog(OptionsModel& model, QWidget* parent)
         fields_[std::size_t(box - 3)] = field;
         columnLabels_[std::size_t(box - 3)] = heading;
     }
+    table->setColumnStretch(8, 1);
     pageLayout()->addWidget(intervals);
 
     // The growth of the intervals, hard questions (they come back soon) to easy ones.
@@ -314,6 +325,7 @@ LeitnerDialog::LeitnerDialog(OptionsModel& model, QWidget* parent)
     pageLayout()->addWidget(reset, 0, Qt::AlignLeft);
     pageLayout()->addStretch(1);
 
+    setFirstControl(boxes_);
     showDraft(model.leitnerDraft());
     connect(interval_, &QSpinBox::valueChanged, this, &LeitnerDialog::showIntervals);
     connect(ratio_, &QSlider::valueChanged, this, &LeitnerDialog::showIntervals);

@@ -53,6 +53,9 @@ protected:
     int promoChoice() const;
     /// OK: true when the values were taken (the dialog then closes).
     virtual bool applyValues() = 0;
+    /// The control the keyboard starts in.
+    void setFirstControl(QWidget* control) { firstControl_ = control; }
+    void showEvent(QShowEvent* event) override;
 
     OptionsModel& model_;
 
@@ -61,6 +64,7 @@ private:
     QVBoxLayout* pageLayout_;
     std::unique_ptr<DialogButtons> buttons_;
     std::array<QRadioButton*, 3> promo_{};
+    QWidget* firstControl_ = nullptr;
     int helpTopic_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/skins.h"
 #include "state/program.h"
+#include "util/text.h"
 #include "windows/category_dialog.h"
 #include "windows/dialog_parts.h"
 #include "windows/mode_dialogs.h"
@@ -277,6 +278,7 @@ void OptionsDialog::showEvent(QShowEvent* event) {
     if (host_.mainWindow) setFont(host_.mainWindow->font());
     // Tool tips only while the deck has program tips on.
     showControlTips(this, p_.settings.EnableTips == 1);
+    fitCaption(this);
     QDialog::showEvent(event);
 }
 
@@ -316,6 +318,33 @@ void OptionsDialog::showDraft() {
         if (s.UseNamedRange == rangeKindNumber(range.kind)) control<QRadioButton>(range.name)->setChecked(true);
     showing_ = false;
     showEnabling();
+    showLook();
+}
+
+void OptionsDialog::showLook() {
+    const DeckSettings& s = model_.draft().settings;
+    // A shown colour or sample keeps its look under every skin: its own
+    // style sheet names it.
+    const auto paint = [this](const char* name, const QColor& background, const QColor& text, const QFont* font) {
+        auto* shown = control<QLabel>(name);
+        QString rule = QStringLiteral("QLabel { background-color: %1; color: %2; ").arg(background.name(), text.name());
+        if (font) {
+            QFont sized = *font;
+            // The sample shows the font's face and style; a large size would stretch the page.
+            sized.setPointSize(std::min(std::max(font->pointSize(), 6), 16));
+            rule += fontRule(sized);
+        }
+        shown->setStyleSheet(rule + QStringLiteral(" }"));
+    };
+    paint("mainWindowColourShown", deckColour(s.MWCurBkGndColor), Qt::black, nullptr);
+    paint("questionColourShown", deckColour(s.QCurBkGndColor), Qt::black, nullptr);
+    paint("answerColourShown", deckColour(s.ACurBkGndColor), Qt::black, nullptr);
+    const QFont question = deckFont(s.QFontName, s.QFontSize, s.QFontStyle);
+    const QFont answer = deckFont(s.AFontName, s.AFontSize, s.AFontStyle);
+    paint("questionFontShown", deckColour(s.QCurBkGndColor), deckColour(s.QFontColor), &question);
+    paint("answerFontShown", deckColour(s.ACurBkGndColor), deckColour(s.AFontColor), &answer);
+    const QFont menu = host_.mainWindow ? host_.mainWindow->font() : font();
+    paint("menuFontShown", palette().color(QPalette::Window), deckColour(leadingInt(p_.app.WFontColor)), &menu);
 }
 
 void OptionsDialog::showEnabling() {
@@ -485,6 +514,7 @@ void OptionsDialog::chooseColour(WindowColour window) {
     if (!chosen) return;
     storeCustomColours(p_.app, custom);
     model_.setColour(window, colourNumberOf(*chosen));
+    showLook();
     if (host_.lookChanged) host_.lookChanged();
 }
 
@@ -498,18 +528,19 @@ void OptionsDialog::chooseStudyFont(StudyFont font) {
         askFont(start, question ? QStringLiteral("Font For Questions") : QStringLiteral("Font For Answers"));
     if (!chosen) return;
     model_.setFont(font, fontChoice(*chosen));
+    showLook();
     if (host_.lookChanged) host_.lookChanged();
 }
 
 void OptionsDialog::chooseMenuFont() {
     QWidget* main = host_.mainWindow;
-    const ColouredFont start{main ? main->font() : font(),
-                             deckColour(QString::fromStdString(p_.app.WFontColor).toInt())};
+    const ColouredFont start{main ? main->font() : font(), deckColour(leadingInt(p_.app.WFontColor))};
     const std::optional<ColouredFont> chosen = askFont(start, QStringLiteral("Font For Menus/Dialogs"));
     if (!chosen) return;
     if (host_.setMenuFont) host_.setMenuFont(*chosen);
     // The dialog itself is one of the dialogs.
     setFont(chosen->font);
+    showLook();
 }
 
 void OptionsDialog::chooseFolder(const char* boxName) {

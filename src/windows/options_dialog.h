@@ -101,6 +101,8 @@ private:
     /// and the enabling after it.
     void showDraft();
     void showEnabling();
+    /// The colours and font samples beside their buttons.
+    void showLook();
     void fillSkinList();
     void colourSkinList();
     void chooseColour(WindowColour window);

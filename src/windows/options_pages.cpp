@@ -75,25 +75,55 @@ QGroupBox* folderGroup(QWidget* parent, const char* groupName, const QString& ti
 QWidget* buildColoursPage(QWidget* parent) {
     QWidget* p = page(parent, "coloursPage");
     auto* column = new QVBoxLayout(p);
+    // Each button with what it sets beside it: the colour, or a sample of
+    // the font in its colour.
+    const auto addRow = [](QGridLayout* grid, QWidget* group, QPushButton* button, const char* shownName,
+                           const QString& readerName, const QString& sample) {
+        const int row = grid->rowCount();
+        auto* shown = new QLabel(sample, group);
+        shown->setObjectName(QString::fromLatin1(shownName));
+        shown->setAccessibleName(readerName);
+        shown->setAlignment(Qt::AlignCenter);
+        shown->setFrameShape(QFrame::Box);
+        shown->setAutoFillBackground(true);
+        shown->setMinimumSize(sample.isEmpty() ? QSize(48, 22) : QSize(140, 30));
+        grid->addWidget(button, row, 0);
+        grid->addWidget(shown, row, 1, Qt::AlignLeft);
+    };
     QGroupBox* colours = groupBox(p, "coloursGroup", QStringLiteral("Colors"));
-    auto* colourColumn = new QVBoxLayout(colours);
-    colourColumn->addWidget(pushButton(colours, "mainWindowColourButton", QStringLiteral("Set Main &Window Color"), {},
-                                       QStringLiteral("The background colour of the main window")));
-    colourColumn->addWidget(pushButton(colours, "questionColourButton",
-                                       QStringLiteral("Set Question &Background Color"), {},
-                                       QStringLiteral("The background colour of the question text")));
-    colourColumn->addWidget(pushButton(colours, "answerColourButton", QStringLiteral("S&et Answer Background Color"),
-                                       {}, QStringLiteral("The background colour of the answer text")));
-    colourColumn->addWidget(checkBox(colours, "colourCodingBox", QStringLiteral("Use Color Codes In Q&&A Status Panels"),
-                                     QStringLiteral("Counts in blue, right answers in green, wrong ones in red")));
+    auto* colourGrid = new QGridLayout(colours);
+    addRow(colourGrid, colours,
+           pushButton(colours, "mainWindowColourButton", QStringLiteral("Set Main &Window Color"), {},
+                      QStringLiteral("The background colour of the main window")),
+           "mainWindowColourShown", QStringLiteral("Main window color"), {});
+    addRow(colourGrid, colours,
+           pushButton(colours, "questionColourButton", QStringLiteral("Set Question &Background Color"), {},
+                      QStringLiteral("The background colour of the question text")),
+           "questionColourShown", QStringLiteral("Question background color"), {});
+    addRow(colourGrid, colours,
+           pushButton(colours, "answerColourButton", QStringLiteral("S&et Answer Background Color"), {},
+                      QStringLiteral("The background colour of the answer text")),
+           "answerColourShown", QStringLiteral("Answer background color"), {});
+    colourGrid->addWidget(checkBox(colours, "colourCodingBox", QStringLiteral("Use Color Codes In Q&&A Status Panels"),
+                                   QStringLiteral("Counts in blue, right answers in green, wrong ones in red")),
+                          colourGrid->rowCount(), 0, 1, 2);
+    colourGrid->setColumnStretch(2, 1);
     QGroupBox* fonts = groupBox(p, "fontsGroup", QStringLiteral("Fonts"));
-    auto* fontColumn = new QVBoxLayout(fonts);
-    fontColumn->addWidget(pushButton(fonts, "questionFontButton", QStringLiteral("Set &Font For Questions"), {},
-                                     QStringLiteral("Font, size, style and colour of the questions")));
-    fontColumn->addWidget(pushButton(fonts, "answerFontButton", QStringLiteral("Set F&ont For Answers"), {},
-                                     QStringLiteral("Font, size, style and colour of the answers")));
-    fontColumn->addWidget(pushButton(fonts, "menuFontButton", QStringLiteral("Set Fo&nt For Menus/Dialogs"), {},
-                                     QStringLiteral("The font of the main window and the dialogs")));
+    auto* fontGrid = new QGridLayout(fonts);
+    const QString sample = QStringLiteral("AaBbYyZz");
+    addRow(fontGrid, fonts,
+           pushButton(fonts, "questionFontButton", QStringLiteral("Set &Font For Questions"), {},
+                      QStringLiteral("Font, size, style and colour of the questions")),
+           "questionFontShown", QStringLiteral("Question font"), sample);
+    addRow(fontGrid, fonts,
+           pushButton(fonts, "answerFontButton", QStringLiteral("Set F&ont For Answers"), {},
+                      QStringLiteral("Font, size, style and colour of the answers")),
+           "answerFontShown", QStringLiteral("Answer font"), sample);
+    addRow(fontGrid, fonts,
+           pushButton(fonts, "menuFontButton", QStringLiteral("Set Fo&nt For Menus/Dialogs"), {},
+                      QStringLiteral("The font of the main window and the dialogs")),
+           "menuFontShown", QStringLiteral("Menu and dialog font"), sample);
+    fontGrid->setColumnStretch(2, 1);
     column->addWidget(colours);
     column->addWidget(fonts);
     column->addStretch(1);
