@@ -5,6 +5,7 @@
 #include "shell/main_window.h"
 #include "windows/options_dialog.h"
 
+#include "platform/skins.h"
 #include "session/deck_closing.h"
 #include "state/program.h"
 #include "windows/answer_window.h"
@@ -19,6 +20,8 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -310,6 +313,7 @@ private slots:
         Options s;
         s.open();
         QFont chosen(QStringLiteral("DejaVu Serif"), 17);
+        int dialogFontSize = 0;
         chosen.setItalic(true);
         s.options([&](OptionsDialog& d) {
             d.askFont = [&](const ColouredFont&, const QString&) {
@@ -317,8 +321,10 @@ private slots:
             };
             find<QPushButton>(d, "answerFontButton")->click();
             find<QPushButton>(d, "menuFontButton")->click();
+            dialogFontSize = d.font().pointSize();
             find<QPushButton>(d, "cancelButton")->click();
         });
+        QCOMPARE(dialogFontSize, 17);  // the dialog takes the main window's font
         const DeckSettings& settings = s.program.settings;
         QCOMPARE(settings.AFontName, std::string("DejaVu Serif"));
         QCOMPARE(settings.AFontSize, 17);
@@ -329,6 +335,78 @@ private slots:
         QCOMPARE(s.program.app.WFontStyle, std::string("[fsItalic]"));
         QCOMPARE(s.program.app.WFontColor, std::to_string(colourNumber({200, 0, 0})));
         QCOMPARE(s.main->font().pointSize(), 17);
+    }
+
+    // The skin list: "None" and the skins of the program's folder; a skin
+    // chosen is used at once and stays after Cancel.
+    void skinIsUsedAtOnce() {
+        Options s;
+        const std::string skins = s.dir.file("prog/Skins");
+        QVERIFY(QDir().mkpath(QString::fromStdString(skins)));
+        QVERIFY(QFile::copy(QStringLiteral(KARDOMAT_SKINS "/Slate.skn"), QString::fromStdString(skins + "/Slate.skn")));
+        s.open();
+        QStringList listed;
+        QString sheetWithSkin;
+        s.options([&](OptionsDialog& d) {
+            auto* list = find<QComboBox>(d, "skinList");
+            for (int i = 0; i < list->count(); ++i) listed << list->itemText(i);
+            list->setCurrentIndex(list->findText(QStringLiteral("Slate")));
+            sheetWithSkin = qApp->styleSheet();
+            d.pressCancel();
+        });
+        QCOMPARE(listed, (QStringList{"None", "Slate"}));
+        QVERIFY(!sheetWithSkin.isEmpty());
+        QCOMPARE(s.program.app.MainSkin, std::string("Slate"));
+        QVERIFY(s.main->skins().isActive());
+        s.options([&](OptionsDialog& d) {
+            find<QComboBox>(d, "skinList")->setCurrentIndex(0);
+            d.pressOk();
+        });
+        QCOMPARE(s.program.app.MainSkin, std::string("None"));
+        QVERIFY(qApp->styleSheet().isEmpty());
+    }
+
+    // Browse puts the folder or program chosen into its box; OK stores a
+    // folder with its separator.
+    void browseFillsAFolderBox() {
+        Options s;
+        s.open();
+        const QString pictures = QString::fromStdString(s.dir.file("pictures"));
+        QVERIFY(QDir().mkpath(pictures));
+        QString started;
+        s.options([&](OptionsDialog& d) {
+            d.askFolder = [&](const QString& start) {
+                started = start;
+                return std::optional<QString>(pictures);
+            };
+            d.askProgram = [](const QString&, const QString& caption) {
+                return caption == QStringLiteral("Select Text Editor") ? std::optional<QString>("/usr/bin/vi")
+                                                                      : std::nullopt;
+            };
+            find<QRadioButton>(d, "graphicsFolderChoice")->click();
+            find<QPushButton>(d, "graphicsFolderBrowse")->click();
+            find<QPushButton>(d, "textEditorBrowse")->click();
+            find<QPushButton>(d, "graphicsEditorBrowse")->click();  // cancelled: the box stays
+            d.pressOk();
+        });
+        QVERIFY(started.isEmpty());  // no folder before
+        QCOMPARE(s.program.settings.UseGraphicsDIR, 1);
+        QCOMPARE(s.program.settings.GraphicsDIR, pictures.toStdString() + "/");
+        QCOMPARE(s.program.app.TextEditor, std::string("/usr/bin/vi"));
+        QCOMPARE(s.program.app.GraphicsEditor, std::string());
+    }
+
+    // Tool tips show only while the deck has program tips on.
+    void tipsFollowTheDeck() {
+        for (const int tips : {0, 1}) {
+            Options s;
+            s.program.settings.EnableTips = tips;
+            s.open();
+            OptionsDialog d(s.program, {});
+            d.show();
+            QCOMPARE(find<QPushButton>(d, "reenablePairsButton")->toolTip().isEmpty(), tips == 0);
+            QCOMPARE(find<QComboBox>(d, "skinList")->toolTip().isEmpty(), tips == 0);
+        }
     }
 
     // The first showing of a run opens on "Q&A Modes", later ones on the page
