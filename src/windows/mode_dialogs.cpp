@@ -74,6 +74,17 @@ void ModeDialogBase::showTips(bool on) { showControlTips(this, on); }
 
 void ModeDialogBase::showEvent(QShowEvent* event) {
     fitCaption(this);
+    if (!buttonsLast_) {
+        // The dialog's buttons were made before its page: Tab reaches them last.
+        buttonsLast_ = true;
+        QWidget* last = this;
+        while (last->nextInFocusChain() != this) last = last->nextInFocusChain();
+        if (last != buttons_->help) {
+            setTabOrder(last, buttons_->ok);
+            setTabOrder(buttons_->ok, buttons_->cancel);
+            setTabOrder(buttons_->cancel, buttons_->help);
+        }
+    }
     QDialog::showEvent(event);
     if (firstControl_) firstControl_->setFocus(Qt::OtherFocusReason);
 }

@@ -65,6 +65,7 @@ private:
     std::unique_ptr<DialogButtons> buttons_;
     std::array<QRadioButton*, 3> promo_{};
     QWidget* firstControl_ = nullptr;
+    bool buttonsLast_ = false;  // Tab reaches OK, Cancel and Help after the page
     int helpTopic_;
 };
 

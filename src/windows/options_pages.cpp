@@ -37,16 +37,28 @@ void oneOf(QWidget* owner, std::initializer_list<QRadioButton*> choices) {
     for (QRadioButton* choice : choices) group->addButton(choice);
 }
 
-// A group of two choices, one under the other.
-QGroupBox* twoChoices(QWidget* parent, const char* name, const QString& title, QRadioButton* first,
-                      QRadioButton* second) {
+// A choice between two, one under the other.
+struct Choice {
+    const char* name;
+    const char* caption;
+    const char* tip = nullptr;
+};
+QGroupBox* twoChoices(QWidget* parent, const char* name, const QString& title, Choice first, Choice second) {
     QGroupBox* group = groupBox(parent, name, title);
-    first->setParent(group);
-    second->setParent(group);
     auto* column = new QVBoxLayout(group);
-    column->addWidget(first);
-    column->addWidget(second);
+    for (const Choice& choice : {first, second})
+        column->addWidget(radioButton(group, choice.name, QString::fromLatin1(choice.caption),
+                                      choice.tip ? QString::fromLatin1(choice.tip) : QString()));
     return group;
+}
+
+// Tab visits `controls` in this order.
+void tabOrder(std::initializer_list<QWidget*> controls) {
+    QWidget* before = nullptr;
+    for (QWidget* control : controls) {
+        if (before) QWidget::setTabOrder(before, control);
+        before = control;
+    }
 }
 
 // A folder group: the deck's own folder, or a folder typed or browsed for.
@@ -165,6 +177,8 @@ QWidget* buildFoldersPage(QWidget* parent) {
                                   QStringLiteral("Browse for the graphics editor")),
                        1, 2);
     editors->setColumnStretch(1, 1);
+    tabOrder({text, p->findChild<QPushButton*>(QStringLiteral("textEditorBrowse")), graphics,
+              p->findChild<QPushButton*>(QStringLiteral("graphicsEditorBrowse"))});
     column->addLayout(editors);
     column->addStretch(1);
     return p;
@@ -214,12 +228,14 @@ QWidget* buildMiscPage(QWidget* parent) {
 
     QGroupBox* cheers = groupBox(p, "cheersGroup", QStringLiteral("Cheers And Jeers"));
     auto* cheerGrid = new QGridLayout(cheers);
+    QCheckBox* enableCheers = checkBox(cheers, "enableCheersBox", QStringLiteral("E&nable Cheers Every "));
     QLineEdit* cheerRate = numberField(cheers, "cheerRateBox", QStringLiteral("Cheer every so many occurrences"));
+    QCheckBox* enableJeers = checkBox(cheers, "enableJeersBox", QStringLiteral("Enable &Jeers Every "));
     QLineEdit* jeerRate = numberField(cheers, "jeerRateBox", QStringLiteral("Jeer every so many occurrences"));
-    cheerGrid->addWidget(checkBox(cheers, "enableCheersBox", QStringLiteral("E&nable Cheers Every ")), 0, 0);
+    cheerGrid->addWidget(enableCheers, 0, 0);
     cheerGrid->addWidget(cheerRate, 0, 1);
     cheerGrid->addWidget(label(cheers, QStringLiteral("Occurrences")), 0, 2);
-    cheerGrid->addWidget(checkBox(cheers, "enableJeersBox", QStringLiteral("Enable &Jeers Every ")), 1, 0);
+    cheerGrid->addWidget(enableJeers, 1, 0);
     cheerGrid->addWidget(jeerRate, 1, 1);
     cheerGrid->addWidget(label(cheers, QStringLiteral("Occurrences")), 1, 2);
     right->addWidget(cheers);
@@ -233,24 +249,19 @@ QWidget* buildOrderPage(QWidget* parent) {
     QWidget* p = page(parent, "orderPage");
     auto* grid = new QGridLayout(p);
     grid->addWidget(twoChoices(p, "repetitionGroup", QStringLiteral("Repetition"),
-                               radioButton(p, "onePassChoice", QStringLiteral("One &Pass"),
-                                           QStringLiteral("Stop after one pass through the pairs")),
-                               radioButton(p, "continuousChoice", QStringLiteral("C&ontinuous"),
-                                           QStringLiteral("Start a new pass after each one"))),
+                               {"onePassChoice", "One &Pass", "Stop after one pass through the pairs"},
+                               {"continuousChoice", "C&ontinuous", "Start a new pass after each one"}),
                     0, 0);
     grid->addWidget(twoChoices(p, "pairSizeGroup", QStringLiteral("Pair Size Limit "),
-                               radioButton(p, "smallPairsChoice", QStringLiteral("&2000 Characters")),
-                               radioButton(p, "largePairsChoice", QStringLiteral("&8200 Characters"),
-                                           QStringLiteral("Long questions and answers; older versions cannot "
-                                                          "read the deck afterwards"))),
+                               {"smallPairsChoice", "&2000 Characters"},
+                               {"largePairsChoice", "&8200 Characters",
+                                "Long questions and answers; older versions cannot read the deck afterwards"}),
                     0, 1);
-    grid->addWidget(twoChoices(p, "orderGroup", QStringLiteral("Order"),
-                               radioButton(p, "numericalChoice", QStringLiteral("Numerica&l")),
-                               radioButton(p, "randomChoice", QStringLiteral("Ra&ndom"))),
+    grid->addWidget(twoChoices(p, "orderGroup", QStringLiteral("Order"), {"numericalChoice", "Numerica&l"},
+                               {"randomChoice", "Ra&ndom"}),
                     1, 0);
-    grid->addWidget(twoChoices(p, "directionGroup", QStringLiteral("Direction"),
-                               radioButton(p, "forwardChoice", QStringLiteral("&Forward")),
-                               radioButton(p, "reverseChoice", QStringLiteral("&Reverse"))),
+    grid->addWidget(twoChoices(p, "directionGroup", QStringLiteral("Direction"), {"forwardChoice", "&Forward"},
+                               {"reverseChoice", "&Reverse"}),
                     1, 1);
 
     QGroupBox* goTo = groupBox(p, "goToGroup", QString());
@@ -287,9 +298,10 @@ QWidget* buildOrderPage(QWidget* parent) {
     rangeGrid->addWidget(label(range, QStringLiteral("To "), highBox), 2, 2, Qt::AlignRight);
     rangeGrid->addWidget(highBox, 2, 3);
     rangeGrid->addWidget(categories, 3, 0);
-    rangeGrid->addWidget(pushButton(range, "selectCategoriesButton", QStringLiteral("Selec&t Categories..."), {},
-                                    QStringLiteral("Choose the categories to study")),
-                         3, 1, 1, 3);
+    QPushButton* select = pushButton(range, "selectCategoriesButton", QStringLiteral("Selec&t Categories..."), {},
+                                     QStringLiteral("Choose the categories to study"));
+    rangeGrid->addWidget(select, 3, 1, 1, 3);
+    tabOrder({entire, pairs, lowPair, highPair, boxes, lowBox, highBox, categories, select});
     rangeGrid->setColumnStretch(4, 1);
     grid->addWidget(range, 3, 0, 1, 2);
 
@@ -342,11 +354,10 @@ QWidget* buildModesPage(QWidget* parent) {
     answerFirstChoices->addWidget(atRandom);
     answerFirstChoices->addStretch(1);
     grid->addLayout(answerFirstChoices, 1, 0, 1, 3);
-    QLineEdit* seconds = numberField(common, "secondsBox", QStringLiteral("Seconds before the answer shows"));
     grid->addWidget(checkBox(common, "useTimerBox", QStringLiteral("Display Ans&wer After"),
                              QStringLiteral("Show the answer by itself after a number of seconds")),
                     2, 0);
-    grid->addWidget(seconds, 2, 1);
+    grid->addWidget(numberField(common, "secondsBox", QStringLiteral("Seconds before the answer shows")), 2, 1);
     grid->addWidget(label(common, QStringLiteral("Seconds")), 2, 2);
     int row = 3;
     const struct {
@@ -379,13 +390,13 @@ QWidget* buildViewPage(QWidget* parent) {
 
     QGroupBox* autopilot = groupBox(p, "autopilotGroup", QStringLiteral("Auto Pilot"));
     auto* pilot = new QGridLayout(autopilot);
+    pilot->addWidget(checkBox(autopilot, "autopilotBox", QStringLiteral("D&isplay Q's And A's Continuously"),
+                              QStringLiteral("Questions and answers follow each other by themselves")),
+                     0, 0, 1, 3);
     QLineEdit* questionTime =
         numberField(autopilot, "autoQuestionTimeBox", QStringLiteral("Viewing time for questions, in seconds"));
     QLineEdit* answerTime =
         numberField(autopilot, "autoAnswerTimeBox", QStringLiteral("Viewing time for answers, in seconds"));
-    pilot->addWidget(checkBox(autopilot, "autopilotBox", QStringLiteral("D&isplay Q's And A's Continuously"),
-                              QStringLiteral("Questions and answers follow each other by themselves")),
-                     0, 0, 1, 3);
     pilot->addWidget(label(autopilot, QStringLiteral("With A Viewing Time (In Seconds) of:")), 1, 0, 1, 3);
     pilot->addWidget(questionTime, 2, 0);
     pilot->addWidget(label(autopilot, QStringLiteral("For Questions"), questionTime), 2, 1);

@@ -8,6 +8,7 @@
 #include "state/program.h"
 
 #include "support/deck_text.h"
+#include "support/reading_order.h"
 #include "support/test_program.h"
 
 #include <QLineEdit>
@@ -49,6 +50,26 @@ const char* const kFewerBoxesText =
 class ModeDialogsTest : public QObject {
     Q_OBJECT
 private slots:
+    // Each dialog starts in its first box, and Tab follows the reading order.
+    void keyboardStartsInTheFirstBox() {
+        Modes s;
+        QVERIFY(s.openDeck());
+        OptionsModel model(s.program);
+        FrequencyDialog list(model, ModeDialog::PriorityList);
+        HistoryDialog history(model);
+        LeitnerDialog leitner(model);
+        const std::pair<ModeDialogBase*, const char*> dialogs[] = {
+            {&list, "frequencyBox"}, {&history, "unlearnedFrequencyBox"}, {&leitner, "boxCountBox"}};
+        for (const auto& [dialog, first] : dialogs) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(first));
+            const QStringList wrong = stepsAgainstReadingOrder(dialog);
+            QVERIFY2(wrong.isEmpty(), qPrintable(dialog->objectName() + QStringLiteral(": ") + wrong.join(u", ")));
+            dialog->hide();
+        }
+    }
+
     // The intervals of boxes 3 to 9 follow box 2's interval and the slider as
     // they move, rounded half to even.
     void leitnerIntervalsFollowTheSlider_data() {

@@ -15,6 +15,7 @@
 
 #include "support/deck_text.h"
 #include "support/modal_dialogs.h"
+#include "support/reading_order.h"
 #include "support/test_program.h"
 
 #include <QAccessible>
@@ -99,7 +100,8 @@ private slots:
     void initTestCase() { qputenv("KARDOMAT_SPEECH_ENGINE", "none"); }
 
     // Six pages in their order with their captions; every control a keyboard
-    // reaches has a name a screen reader says.
+    // reaches has a name a screen reader says, and Tab reaches them in
+    // reading order.
     void showsSixPagesWithNamedControls() {
         Options s;
         s.open();
@@ -124,6 +126,12 @@ private slots:
                     qobject_cast<QComboBox*>(control))
                     QVERIFY2(!readerName(control).isEmpty(), qPrintable(control->objectName()));
             }
+        }
+        // Tab follows the reading order on every page.
+        for (int page = 0; page < d.pages()->count(); ++page) {
+            d.pages()->setCurrentIndex(page);
+            const QStringList wrong = stepsAgainstReadingOrder(d.pages()->widget(page));
+            QVERIFY2(wrong.isEmpty(), qPrintable(captions[page] + QStringLiteral(": ") + wrong.join(u", ")));
         }
         // Four Browse buttons, each named for what it looks for.
         QCOMPARE(readerName(find<QPushButton>(d, "soundFolderBrowse")), QStringLiteral("Browse for the audio/video folder"));
