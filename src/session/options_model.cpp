@@ -132,6 +132,9 @@ std::optional<int> wholeNumber(std::string_view text) {
 }
 
 OptionsModel::OptionsModel(Program& program) : p_(program) {
+    // The dialog shows the correct/incorrect images of the set in use: one
+    // of the five built-in sets or the custom pair.
+    if (p_.app.ImageSet < 0 || p_.app.ImageSet > 5) p_.app.ImageSet = 0;
     deckCategories_ = deckCategoryNames(p_.deck.categories, p_.deck.pairCount);
     takeDraft();
 }
@@ -156,7 +159,8 @@ void OptionsModel::takeDraft() {
 
     const RangeKind stored = rangeKindOf(s.UseNamedRange);
     // A deck without categories cannot study by category.
-    const RangeKind shown = stored == RangeKind::ByCategory && deckCategories_.empty() ? RangeKind::EntireDeck : stored;
+    const RangeKind shown =
+        stored == RangeKind::ByCategory && deckCategories_.empty() ? RangeKind::EntireDeck : stored;
     draft_.settings.UseNamedRange = rangeKindNumber(shown);
 
     atShow_ = OptionsAtShow{s.NoPriority, stored, s.OnePass, s.TwoKLimit, s.Numerical, s.Reverse};
@@ -211,7 +215,9 @@ bool OptionsModel::setRangeKind(RangeKind kind) {
     return kind == RangeKind::ByCategory && draft_.selectedCategories.empty();
 }
 
-void OptionsModel::setSelectedCategories(std::vector<std::string> names) { draft_.selectedCategories = std::move(names); }
+void OptionsModel::setSelectedCategories(std::vector<std::string> names) {
+    draft_.selectedCategories = std::move(names);
+}
 
 void OptionsModel::finishCategoryChoice() {
     if (rangeKindOf(draft_.settings.UseNamedRange) == RangeKind::ByCategory && draft_.selectedCategories.empty())

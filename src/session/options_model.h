@@ -181,7 +181,8 @@ enum class LeitnerApplyResult {
 class OptionsModel {
 public:
     /// The options dialog opens on the open deck: the draft takes the
-    /// program's settings, the values at show are kept. A by-category range
+    /// program's settings, the values at show are kept, and an ImageSet
+    /// outside 0..5 becomes 0. A by-category range
     /// in a deck without categories shows as the entire deck; any range kind
     /// other than 1, 3 and 4 shows as pair numbers.
     explicit OptionsModel(Program& program);
@@ -217,23 +218,26 @@ public:
 
     /// OK. In this order: (1) every number box must hold a whole number
     /// (blanks around it and a sign allowed), else a message naming the box
-    /// and the text ("Data Error") and StayOpen; (2) the draft applied to a
-    /// copy of the program's settings is validated as the options dialog
-    /// (validateSettings); a failure has shown its messages: StayOpen; (3)
-    /// switching from the large pair size limit back to 2000 characters
-    /// while a pair is too long for it is refused with a message, the
-    /// draft's limit goes back to the large one: StayOpen; (4) the commit,
-    /// in this order: the marks of the pass (mode, one pass, order,
-    /// direction, range kind other than by category), browse mode's
+    /// and the text ("Data Error") and StayOpen; (2) switching from the large
+    /// pair size limit back to 2000 characters while a pair is too long for
+    /// it is refused with a message ("Pair Size Limit"), the draft's limit
+    /// goes back to the large one: StayOpen; (3) the draft applied to a copy
+    /// of the program's settings is validated as the options dialog
+    /// (validateSettings); a failure has shown its messages: StayOpen; (4)
+    /// the commit, in this order: the marks of the pass (mode, one pass,
+    /// order, direction, range kind other than by category), browse mode's
     /// bookkeeping (the mode to return to and the pair it was entered on,
     /// unless the mode already was browse), the folder boxes ("/" appended
     /// to a folder that does not end in one; empty and the marker "1" stay),
     /// the pair size question when switching from 2000 characters to the
     /// large limit (No: "The Pair Character Limit Will Remain At 2000
     /// Characters." and the limit stays 2000; Yes: its message and
-    /// ReopenDeck), then every key, and the derived values (unscored, the
-    /// question window's clock, the automatic question types in force, the
-    /// standard-pair table when automatic multiple choice is in force).
+    /// ReopenDeck), then every key, the selected categories, and the derived
+    /// values (unscored, the question window's clock, the automatic question
+    /// types in force, the standard-pair table when automatic multiple
+    /// choice is in force). Where the validation repairs a value (a missing
+    /// .KDS folder falls back to the last folder used) the repair is
+    /// committed.
     OptionsApplyResult apply();
     /// The last apply's pair size question was answered No.
     bool largePairsDeclined() const { return largePairsDeclined_; }

@@ -310,6 +310,12 @@ bool OpenedDeck::open(const std::string& path, const std::optional<std::string>&
     }
     program_ = std::make_unique<Program>(ui_, clock_, *folders, settingsCopy(scratch_, *folders));
     Program& p = *program_;
+    // Two start-up keys the opening and the close use, as the program has
+    // them: the .KDS folder is checked with the deck's settings, and with
+    // other copies allowed to run their temporary folders stay.
+    p.app.StartDIR = p.appFile.readAppSetting("StartDIR");
+    if (const int allowMulti = p.appFile.readAppInt("AllowMulti"); allowMulti != AppProfile::kMissing)
+        p.app.AllowMulti = allowMulti;
     if (student) {
         // Multi-user mode with this student; a new student gets a records file.
         p.app.MultiUser = 1;

@@ -79,8 +79,10 @@ OptionParse parseEditOption(const std::string& command, const std::vector<std::s
 std::optional<int> pairNumberArgument(const std::string& text);
 
 /// A deck opened as the program opens it, for a command that changes it
-/// (touch, and the editor's commands): the user's application settings are
-/// read from a copy in a scratch folder, so that a close never changes them.
+/// (touch, set-option and the editor's commands): the user's application
+/// settings are read from a copy in a scratch folder, so that a close never
+/// changes them. Besides the keys the deck settings read, StartDIR and
+/// AllowMulti are taken from it; multi-user mode only with a student ID.
 class OpenedDeck {
 public:
     explicit OpenedDeck(ConsoleUi& ui);

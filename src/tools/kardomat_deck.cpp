@@ -10,6 +10,7 @@
 #include "tools/deck_reading.h"
 #include "tools/edit_commands.h"
 #include "tools/json.h"
+#include "tools/options_commands.h"
 #include "tools/package_commands.h"
 #include "tools/scratch.h"
 #include "tools/study_command.h"
@@ -119,6 +120,22 @@ void printUsage(std::FILE* to) {
                  "               print the text the program's copy commands put on the\n"
                  "               clipboard, exactly: UTF-8, lines ended by CR LF, no line end\n"
                  "               after the last line\n"
+                 "  options DECK print every setting the options dialog and its mode-specific\n"
+                 "               dialogs change, one KEY=VALUE per line, the deck's keys in\n"
+                 "               the order of its data file, then the application's (only reads)\n"
+                 "  set-option DECK KEY=VALUE... [--yes]\n"
+                 "               change settings as the options dialog's OK does (and the OK of\n"
+                 "               its mode-specific dialogs for their keys): the same checks and\n"
+                 "               messages; the program's questions (such as the larger pair\n"
+                 "               size limit's) are answered No unless --yes. Check boxes take\n"
+                 "               0 or 1 and choices their stored number; text boxes take the\n"
+                 "               text as typed; SelectedRangeString the categories joined by\n"
+                 "               \",\". A control the dialog keeps disabled refuses its key.\n"
+                 "               Only when everything passed are the deck's data file (and,\n"
+                 "               for application keys, kardomat.ini) written; then prints\n"
+                 "               KEY=VALUE for each key given, as now in force. Exits with 1\n"
+                 "               when refused or a question was answered No, 2 for an unknown\n"
+                 "               key or one the dialogs do not change\n"
                  "\n"
                  "set, insert, add and delete write the deck through the editor and print\n"
                  "\"DECK: stored pair N\" (inserted, added, deleted); they exit with 1 when the\n"
@@ -362,6 +379,44 @@ int runEdit(const Options& opt, ConsoleUi& ui) {
     return runEditCommand(command, ui, stdout, stderr);
 }
 
+// options DECK and set-option DECK KEY=VALUE... [--yes]: their own command line.
+int runOptionCommand(const std::vector<std::string>& args) {
+    const std::string& command = args[0];
+    std::string deck;
+    std::vector<std::string> assignments;
+    bool yes = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            printUsage(stdout);
+            return 0;
+        }
+        if (a == "--yes" && command == "set-option") {
+            yes = true;
+        } else if (!a.empty() && a[0] == '-') {
+            std::fprintf(stderr, "kardomat-deck: an option that %s does not take: %s\n", command.c_str(), a.c_str());
+            return 2;
+        } else if (deck.empty()) {
+            deck = a;
+        } else if (command == "set-option") {
+            assignments.push_back(a);
+        } else {
+            std::fprintf(stderr, "kardomat-deck: one deck at a time\n");
+            return 2;
+        }
+    }
+    if (deck.empty()) {
+        std::fprintf(stderr, "kardomat-deck: %s needs a deck\n", command.c_str());
+        return 2;
+    }
+    ConsoleUi ui;
+    ui.setAnswer(yes);
+    if (command == "options") return runOptionsCommand(deck, ui, stdout, stderr);
+    // A bare file name names a file in the current folder.
+    if (deck.find('/') == std::string::npos) deck = "./" + deck;
+    return runSetOptionCommand(deck, assignments, ui, stdout, stderr);
+}
+
 }  // namespace
 
 // Opens and closes the deck as the program does, writing what a close writes.
@@ -390,6 +445,7 @@ int main(int argc, char** argv) {
         }
         return args[0] == "make-test" ? runMakeTestCommand(rest, stdout, stderr) : runResultsCommand(rest, stdout, stderr);
     }
+    if (args[0] == "options" || args[0] == "set-option") return runOptionCommand(args);
     Options opt;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {

@@ -96,7 +96,9 @@ TEST(OptionsModel, TakesTheDraftFromTheProgramsSettings) {
         s.GraphicsDIR = "1";
         s.NoPriority = StudyMode::Range;
     });
+    t.program.app.ImageSet = 7;
     const OptionsModel model(t.program);
+    EXPECT_EQ(t.program.app.ImageSet, 0);
     const OptionsDraft& d = model.draft();
     EXPECT_EQ(d.number(NumberField::NumSeconds), "12");
     EXPECT_EQ(d.number(NumberField::HighLeitner), "3");
@@ -680,6 +682,7 @@ TEST(ModeDialogs, LeitnerValuesOutsideTheirControlsAreRefused) {
     EXPECT_EQ(t.ui.texts(),
               (std::vector<std::string>{
                   "The Number Of Leitner Boxes Must Be An Integer Between 3 And 9 - Please Re-enter",
-                  "The Growth Of The Box Intervals (In Tenths) Must Be An Integer Between 15 And 25 - Please Re-enter"}));
+                  "The Growth Of The Box Intervals (In Tenths) Must Be An Integer Between 15 And 25 - Please "
+                  "Re-enter"}));
     EXPECT_EQ(t.program.settings.LeitnerRatio, 20);
 }
