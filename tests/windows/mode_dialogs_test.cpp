@@ -11,6 +11,7 @@
 #include "support/reading_order.h"
 #include "support/test_program.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -50,7 +51,8 @@ const char* const kFewerBoxesText =
 class ModeDialogsTest : public QObject {
     Q_OBJECT
 private slots:
-    // Each dialog starts in its first box, and Tab follows the reading order.
+    // Each dialog starts in its first box; Tab follows the reading order and
+    // reaches only controls with a name for screen readers.
     void keyboardStartsInTheFirstBox() {
         Modes s;
         QVERIFY(s.openDeck());
@@ -66,6 +68,11 @@ private slots:
             QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(first));
             const QStringList wrong = stepsAgainstReadingOrder(dialog);
             QVERIFY2(wrong.isEmpty(), qPrintable(dialog->objectName() + QStringLiteral(": ") + wrong.join(u", ")));
+            // Every stop has a name a screen reader says.
+            for (QWidget* stop : tabStops(dialog)) {
+                QAccessibleInterface* face = QAccessible::queryAccessibleInterface(stop);
+                QVERIFY2(face && !face->text(QAccessible::Name).isEmpty(), qPrintable(stop->objectName()));
+            }
             dialog->hide();
         }
     }
