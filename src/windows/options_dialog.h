@@ -94,6 +94,7 @@ protected:
     void reject() override;
 
 private:
+    // options_dialog.cpp: the pages, the draft in the controls, OK and Cancel.
     void build();
     void connectControls();
     void connectButtons();
@@ -101,6 +102,7 @@ private:
     /// and the enabling after it.
     void showDraft();
     void showEnabling();
+    // options_actions.cpp: what the buttons do at once.
     /// The colours and font samples beside their buttons.
     void showLook();
     void fillSkinList();
