@@ -1,5 +1,6 @@
 #include "platform/help_window.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QFileInfo>
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <iterator>
 
@@ -137,6 +139,15 @@ void HelpWindow::follow(const QUrl& url) {
 }
 
 void HelpWindow::bringToFront() {
+    // Asked for from a modal dialog (the options, a study mode dialog), the
+    // help stands over that dialog and takes the keyboard and the mouse: a
+    // window that belongs to the modal dialog is not blocked by it.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != this) {
+        winId();
+        modal->winId();
+        if (windowHandle() && modal->windowHandle()) windowHandle()->setTransientParent(modal->windowHandle());
+    }
     if (isMinimized()) showNormal();
     show();
     raise();

@@ -26,7 +26,7 @@ struct MenuInfo {
 constexpr MenuInfo kMenus[] = {
     {MenuPlace::File, "fileMenu", "&File", MenuRule::Always},
     {MenuPlace::Edit, "editMenu", "&Edit", MenuRule::Studying},
-    {MenuPlace::Options, "optionsMenu", "&Options", MenuRule::Later},
+    {MenuPlace::Options, "optionsMenu", "&Options", MenuRule::Studying},
     {MenuPlace::Demos, "demosMenu", "&Demos", MenuRule::Always},
     {MenuPlace::Help, "helpMenu", "&Help  ", MenuRule::Always},
 };
@@ -163,7 +163,7 @@ const std::vector<MenuItem>& mainMenuItems() {
             item(P::Hidden, "copyPairAction", "&Copy Current Q&&A Pair...", {C::CopyPair}, R::Always,
                  ctrl(Qt::Key_D)),
 
-            item(P::Options, "optionsAction", "&Options", {}, R::Later),
+            item(P::Options, "optionsAction", "&Options", {C::Options}, R::Studying),
 
             item(P::Demos, "quickTourAction", "&Quick Tour...", {C::QuickTour, 0, "Examples/Quick Tour.KDZ"},
                  R::DemoPresent),

@@ -75,6 +75,7 @@ enum class MenuCommand {
     UndoPairChange,
     RedoPairChange,
     RevertPair,
+    Options,
 };
 
 /// A command with what it acts on.

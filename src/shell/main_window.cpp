@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include "platform/choice_dialogs.h"
 #include "platform/help_window.h"
 #include "platform/qt_user_interface.h"
 #include "platform/read_aloud.h"
@@ -17,11 +18,13 @@
 #include "state/program.h"
 #include "util/file_names.h"
 #include "util/folders.h"
+#include "util/text.h"
 #include "util/version.h"
 #include "windows/answer_window.h"
 #include "windows/question_window.h"
 #include "windows/status_panel.h"
 #include "windows/editor_window.h"
+#include "windows/options_dialog.h"
 #include "windows/study_windows.h"
 #include "editor/clipboard_text.h"
 #include "session/outside_programs.h"
@@ -43,6 +46,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QToolButton>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -103,7 +107,7 @@ MainWindow::MainWindow(Program* program, QWidget* parent) : QMainWindow(parent),
         action(QStringLiteral("readQuestionsOnShowAction"))->setChecked(p_->app.ReadQuestionsAloud == 1);
         study_->pairCommands = {action(QStringLiteral("editPairAction")), action(QStringLiteral("deletePairAction")),
                                 action(QStringLiteral("insertPairAction")),
-                                action(QStringLiteral("addPairAtEndAction"))};
+                                action(QStringLiteral("addPairAtEndAction")), action(QStringLiteral("optionsAction"))};
         study_->previewEnded = [this] {
             if (editor_) editor_->previewEnded();
         };
@@ -219,6 +223,7 @@ void MainWindow::run(const MenuCall& call) {
         case MenuCommand::UndoPairChange: inEditor(&EditorWindow::undo); break;
         case MenuCommand::RedoPairChange: inEditor(&EditorWindow::redo); break;
         case MenuCommand::RevertPair: inEditor(&EditorWindow::revert); break;
+        case MenuCommand::Options: openOptions(); break;
         case MenuCommand::ReadQuestionsOnShow:
             // Written with the other settings when the program ends.
             if (p_) p_->app.ReadQuestionsAloud = action(QStringLiteral("readQuestionsOnShowAction"))->isChecked();
@@ -280,6 +285,75 @@ void MainWindow::showDeckBackground() {
     centralWidget()->setAttribute(Qt::WA_StyledBackground);
 }
 
+void MainWindow::applyMenuFont() {
+    const AppSettings& app = p_->app;
+    QFont font(QString::fromStdString(app.WFontName));
+    font.setPointSize(std::max(1, app.WFontSize));
+    const FontStyle styles = parseStyleList(app.WFontStyle);
+    font.setBold(styles.bold);
+    font.setItalic(styles.italic);
+    font.setUnderline(styles.underline);
+    font.setStrikeOut(styles.strikeOut);
+    setFont(font);
+    // The text colour of the menus and the speed buttons (a skin's own text
+    // colour wins where it styles them).
+    const Rgb rgb = colourParts(leadingInt(app.WFontColor));
+    QPalette look = palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        look.setColor(role, QColor(rgb.red, rgb.green, rgb.blue));
+    setPalette(look);
+}
+
+void MainWindow::showOptionsLook() {
+    if (p_->shell.deckOpen) showDeckBackground();
+    if (!study_) return;
+    study_->faceColour = skins_->isActive() ? skins_->faceColor() : QColor();
+    study_->showTextLook();
+}
+
+void MainWindow::openOptions() {
+    if (!p_ || !study_ || !p_->shell.deckOpen || p_->shell.deckKind == DeckKind::Test) return;
+    if (editor_ && editor_->showing()) return;
+    // The study windows' clocks stand still while the dialog is open.
+    const StudyWindows::PausedClocks paused = study_->pauseClocks();
+    OptionsHost host;
+    host.mainWindow = this;
+    host.skins = skins_.get();
+    host.skinFolder = skinFolder(QString::fromStdString(p_->folders.programDir));
+    host.lookChanged = [this] { showOptionsLook(); };
+    host.setMenuFont = [this](const ColouredFont& chosen) {
+        AppSettings& app = p_->app;
+        app.WFontName = chosen.font.family().toStdString().substr(0, 32);
+        app.WFontSize = chosen.font.pointSize() > 0 ? chosen.font.pointSize() : app.WFontSize;
+        app.WFontStyle = styleListText(
+            {chosen.font.bold(), chosen.font.italic(), chosen.font.underline(), chosen.font.strikeOut()});
+        app.WFontColor =
+            std::to_string(colourNumber({chosen.colour.red(), chosen.colour.green(), chosen.colour.blue()}));
+        applyMenuFont();
+    };
+    host.showHelp = [this](int topic) { helpWindow()->showTopic(topic); };
+    const DialogOwner owner(this);
+    OptionsDialog dialog(*p_, std::move(host), owner.window());
+    dialog.openPage(optionsPage_);
+    if (optionsShown) QTimer::singleShot(0, &dialog, [this, &dialog] { optionsShown(dialog); });
+    dialog.exec();
+    optionsPage_ = dialog.pageCaption();
+    if (dialog.outcome() == OptionsOutcome::ReopenDeck) {
+        study_->hideAll();
+        if (!reopenDeckKeepingPair(*p_) && !p_->shell.deckOpen) {
+            study_->deckClosed();
+            setApplicationTitle({});
+            setNoDeckMenus();
+        }
+        return;
+    }
+    menus_->showButtonTips(p_->settings.EnableTips == 1);
+    // The clocks that ran run on; the study window on show takes up the
+    // settings, which sets its clocks as they say.
+    study_->resumeClocks(paused);
+    study_->showAgain();
+}
+
 void MainWindow::updateReadAloudItems() {
     const bool loaded = p_ && p_->shell.deckOpen;
     MenuFacts facts;
@@ -312,15 +386,7 @@ void MainWindow::applyStartupSettings() {
         skins_->deactivate();
     if (study_) study_->faceColour = skins_->isActive() ? skins_->faceColor() : QColor();
     menus_->showButtonTips(p_->settings.EnableTips == 1);
-    // The main window's font.
-    QFont font(QString::fromStdString(app.WFontName));
-    font.setPointSize(std::max(1, app.WFontSize));
-    const FontStyle styles = parseStyleList(app.WFontStyle);
-    font.setBold(styles.bold);
-    font.setItalic(styles.italic);
-    font.setUnderline(styles.underline);
-    font.setStrikeOut(styles.strikeOut);
-    setFont(font);
+    applyMenuFont();
     action(QStringLiteral("readQuestionsOnShowAction"))->setChecked(app.ReadQuestionsAloud == 1);
     setNoDeckMenus();
     setWindowTitle(QString::fromUtf8(kProgramTitle));

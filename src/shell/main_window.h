@@ -28,6 +28,7 @@ struct MenuFacts;
 struct Program;
 class StudyWindows;
 class EditorWindow;
+class OptionsDialog;
 class SearchCommands;
 
 class MainWindow : public QMainWindow, public ShellView {
@@ -71,6 +72,18 @@ public:
     /// The application's title: the open deck's file name, else "Kardomat".
     QString applicationTitle() const { return applicationTitle_; }
 
+    /// "Options": the options dialog on the open deck (a source or packaged
+    /// deck, the editor not showing). The study windows' clocks stand still
+    /// while it is open; afterwards the study window shows again with the
+    /// settings in force, or the deck is closed and reopened on its pair
+    /// when the dialog asks for it.
+    void openOptions();
+    /// The page the options dialog opens on: the one it was closed on in this
+    /// run; empty before the first showing.
+    QString optionsPage() const { return optionsPage_; }
+    /// Runs on the options dialog once it shows (tests drive it from here).
+    std::function<void(OptionsDialog&)> optionsShown;
+
     /// The menu item or hidden command of that name ("openDeckAction", "recentFile3Action",
     /// "toggleBrowseAction" ...); null for an unknown name.
     QAction* action(const QString& name) const;
@@ -109,6 +122,11 @@ private:
     void setNoDeckMenus();
     /// Paints the window's background in the deck's main window colour.
     void showDeckBackground();
+    /// The font of the menus and dialogs, with its text colour, from the
+    /// application settings.
+    void applyMenuFont();
+    /// The options' colours, fonts and skin show at once.
+    void showOptionsLook();
     /// The reading items follow the study windows: enabled as their rules
     /// say, with the speech engine's note as their tool tip while a deck is open.
     void updateReadAloudItems();
@@ -154,5 +172,6 @@ private:
     std::unique_ptr<SearchCommands> search_;
     bool searchReady_ = false;  // the editor has shown in this run
     QString applicationTitle_ = QStringLiteral("Kardomat");
+    QString optionsPage_;
     bool busy_ = false;
 };

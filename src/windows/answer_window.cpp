@@ -201,12 +201,7 @@ void AnswerWindow::present() {
     if (!p_.deck.deckFolder.empty()) QDir::setCurrent(QString::fromStdString(p_.deck.deckFolder));
     status_->setLook(w_.mainFont(), w_.faceColour.isValid() ? w_.faceColour : palette().color(QPalette::Button),
                      p_.app.AllowColorCoding == 1);
-    if (answerFirst)
-        pane_->setTextLook(deckFont(s.QFontName, s.QFontSize, s.QFontStyle), deckColour(s.QFontColor),
-                           deckColour(s.QCurBkGndColor), s.Center == 1);
-    else
-        pane_->setTextLook(deckFont(s.AFontName, s.AFontSize, s.AFontStyle), deckColour(s.AFontColor),
-                           deckColour(s.ACurBkGndColor), s.Center == 1);
+    showTextLook(answerFirst);
     comments_.reset();
     showTips(this, s.EnableTips == 1);
 
@@ -344,6 +339,21 @@ void AnswerWindow::togglePriorityList() {
     // taken off, the number has the colour its mode gives it.
     if (p_.deck.records.record(p_.currentPair).onPriorityList()) fields.numberColour = FieldColour::MoneyGreen;
     status_->show(fields);
+}
+
+void AnswerWindow::showTextLook() {
+    if (shown_) showTextLook(s_.asked().form.answerFirst);
+}
+
+void AnswerWindow::showTextLook(bool answerFirst) {
+    // A pair asked answer first shows its question side here, in the question's look.
+    const DeckSettings& s = p_.settings;
+    if (answerFirst)
+        pane_->setTextLook(deckFont(s.QFontName, s.QFontSize, s.QFontStyle), deckColour(s.QFontColor),
+                           deckColour(s.QCurBkGndColor), s.Center == 1);
+    else
+        pane_->setTextLook(deckFont(s.AFontName, s.AFontSize, s.AFontStyle), deckColour(s.AFontColor),
+                           deckColour(s.ACurBkGndColor), s.Center == 1);
 }
 
 void AnswerWindow::toggleDisabled() {

@@ -44,6 +44,9 @@ public:
     void dismiss();
     /// "Go To Pair..." of the pop-up menu.
     void goToPair();
+    /// The text pane takes the deck's font and colours as they are now
+    /// (chosen in the options while the window shows).
+    void showTextLook();
 
     StudyPane* pane() const { return pane_; }
     StatusPanel* statusPanel() const { return status_; }
@@ -76,6 +79,8 @@ private:
     void build();
     QPushButton* addButton(QWidget* panel, const char* name, const char* text);
     QToolButton* addSpeedButton(QWidget* panel, const char* name, const char* text, const char* tip);
+    /// The answer's look, or the question's for a pair asked answer first.
+    void showTextLook(bool answerFirst);
     void judge(bool correct);
     void tryAgain();
     void togglePriorityList();

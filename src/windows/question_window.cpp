@@ -334,6 +334,19 @@ void QuestionWindow::present() {
     w_.questionPresented();
 }
 
+void QuestionWindow::showTextLook() { showTextLook(built_ && s_.asked().form.answerFirst); }
+
+void QuestionWindow::showTextLook(bool answerFirst) {
+    // A pair asked answer first shows its answer side in the answer's look.
+    const DeckSettings& s = p_.settings;
+    if (answerFirst)
+        pane_->setTextLook(deckFont(s.AFontName, s.AFontSize, s.AFontStyle), deckColour(s.AFontColor),
+                           deckColour(s.ACurBkGndColor), s.Center == 1);
+    else
+        pane_->setTextLook(deckFont(s.QFontName, s.QFontSize, s.QFontStyle), deckColour(s.QFontColor),
+                           deckColour(s.QCurBkGndColor), s.Center == 1);
+}
+
 void QuestionWindow::focusFirstControl() {
     // The keys go to the panel at once (also after the answer window): the
     // answer field, the first choice, or the panel's first button.
@@ -383,7 +396,7 @@ void QuestionWindow::rebuild() {
     checkBlanksButton_->setText(checkCaption);
     const QFont questionFont = deckFont(s.QFontName, s.QFontSize, s.QFontStyle);
     const QFont answerFont = deckFont(s.AFontName, s.QFontSize, s.AFontStyle);
-    pane_->setTextLook(questionFont, deckColour(s.QFontColor), deckColour(s.QCurBkGndColor), s.Center == 1);
+    showTextLook(false);
     showTips(this, s.EnableTips == 1);
 
     // The fill-in fields are emptied, unless the question is tried again and
@@ -434,9 +447,7 @@ void QuestionWindow::rebuild() {
         e->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background-color: %2; %3 }")
                              .arg(fieldText.name(), fieldBack.name(), fontRule(fieldFont)));
     }
-    if (answerFirst)
-        pane_->setTextLook(deckFont(s.AFontName, s.AFontSize, s.AFontStyle), deckColour(s.AFontColor),
-                           deckColour(s.ACurBkGndColor), s.Center == 1);
+    if (answerFirst) showTextLook(true);
 
     status_->show(statusFields(p_, p_.currentPair, s_.category(), previewing, autopilotOn(p_)));
 

@@ -58,6 +58,9 @@ public:
     void dismiss(bool hideWindow = true);
     /// "Go To Pair...": asks for a pair number and shows that pair.
     void goToPair();
+    /// The text pane takes the deck's font and colours as they are now
+    /// (chosen in the options while the window shows).
+    void showTextLook();
 
     // The window's parts, for the shell and the tests.
     StudyPane* pane() const { return pane_; }
@@ -122,6 +125,8 @@ private:
     /// The keys that answer without the mouse; true when `key` was used.
     bool answerKey(int key);
     void focusFirstControl();
+    /// The question's look, or the answer's for a pair asked answer first.
+    void showTextLook(bool answerFirst);
     /// Accessible names of the controls whose captions do not say what they are.
     void nameControls();
     void setUpChoices();

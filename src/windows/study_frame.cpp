@@ -29,18 +29,18 @@ PairMenuChoice runPairMenu(QWidget* window, const QPoint& globalPos, bool myAnsw
     menu.setObjectName(QStringLiteral("pairMenu"));
     menu.setToolTipsVisible(true);  // a reading item that is off says why
     const auto later = [&menu](const char* text) { menu.addAction(QString::fromLatin1(text))->setEnabled(false); };
-    later("&Options");
-    QAction* mine = nullptr;
-    if (myAnswerItem) {
-        mine = menu.addAction(QStringLiteral("&Show MY Answer..."));
-        mine->setEnabled(myAnswerEnabled);
-    }
     std::vector<std::pair<QAction*, QAction*>> linked;  // the menu's entry and the main menu's item
     const auto link = [&](const char* text, QAction* target) {
         QAction* entry = menu.addAction(QString::fromLatin1(text));
         entry->setEnabled(target && target->isEnabled());
         linked.emplace_back(entry, target);
     };
+    link("&Options", pairCommands.options);
+    QAction* mine = nullptr;
+    if (myAnswerItem) {
+        mine = menu.addAction(QStringLiteral("&Show MY Answer..."));
+        mine->setEnabled(myAnswerEnabled);
+    }
     link("&Edit Current Q&&A Pair", pairCommands.edit);
     later("&Copy Current Q&&A Pair");
     link("&Delete Current Q&&A Pair", pairCommands.remove);

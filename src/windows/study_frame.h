@@ -28,13 +28,14 @@ struct StudyFrame {
 /// True when `event` was such a key and was taken.
 bool focusTextOnPageKey(StudyPane& pane, const QKeyEvent* event);
 
-/// The main menu's pair commands the pop-up menus offer under their own
+/// The main menu's commands the pop-up menus offer under their own
 /// captions: each acts, and is enabled, as its main menu item.
 struct PairCommandActions {
     QAction* edit = nullptr;
     QAction* remove = nullptr;
     QAction* insert = nullptr;
     QAction* addAtEnd = nullptr;
+    QAction* options = nullptr;
 };
 
 /// What was chosen in the pop-up menu of a study window's panes.
@@ -42,9 +43,9 @@ enum class PairMenuChoice { None, ShowMyAnswer, GoToPair };
 
 /// Runs the pop-up menu of the panes at `globalPos`: the pair commands of
 /// both windows, "&Show MY Answer..." only in the answer window
-/// (`myAnswerItem`). The editor's pair commands act as the main menu's
-/// `pairCommands`; the entries whose windows come later (options,
-/// statistics) are there but disabled. The main
+/// (`myAnswerItem`). "&Options" and the editor's pair commands act as the
+/// main menu's `pairCommands`; the entries whose windows come later (the
+/// pair copy, statistics) are there but disabled. The main
 /// menu's `readAloud` items follow at the end, acting as they do there.
 /// Opened over a text (`textView`: the text pane or the page), it ends with
 /// that text's "Copy" and "Select All".

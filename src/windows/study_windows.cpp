@@ -160,6 +160,35 @@ void StudyWindows::toggleBrowse() {
     showQuestion();
 }
 
+StudyWindows::PausedClocks StudyWindows::pauseClocks() {
+    PausedClocks paused;
+    for (QTimer* clock : {question_->hintTimer(), question_->questionTimer(), answer_->answerTimer(),
+                          answer_->commentTimer()}) {
+        if (!clock->isActive()) continue;
+        paused.running.emplace_back(clock);
+        clock->stop();
+    }
+    return paused;
+}
+
+void StudyWindows::resumeClocks(const PausedClocks& paused) {
+    for (const QPointer<QTimer>& clock : paused.running)
+        if (clock) clock->start();
+}
+
+void StudyWindows::showAgain() {
+    if (!p_.shell.deckOpen) return;
+    if (answer_->isVisible())
+        showAnswer();
+    else
+        showQuestion();
+}
+
+void StudyWindows::showTextLook() {
+    question_->showTextLook();
+    answer_->showTextLook();
+}
+
 bool StudyWindows::showsPair() const {
     return p_.shell.deckOpen && (question_->isVisible() || answer_->isVisible());
 }

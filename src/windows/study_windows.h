@@ -15,11 +15,13 @@
 #include <QFont>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct Program;
 struct ParsedSide;
@@ -94,6 +96,22 @@ public:
 
     /// "Toggle Browse Mode": the question window is shown again afterwards.
     void toggleBrowse();
+
+    /// The clocks of the study windows that ran when they were paused.
+    struct PausedClocks {
+        std::vector<QPointer<QTimer>> running;
+    };
+    /// Stops the question window's and the answer window's clocks (while the
+    /// options dialog is open) and says which of them ran.
+    PausedClocks pauseClocks();
+    /// Starts again the clocks that ran when `paused` was taken, only those.
+    void resumeClocks(const PausedClocks& paused);
+    /// The study window on show is shown again, rebuilt for the settings in
+    /// force: the answer window when it shows, else the question window.
+    void showAgain();
+    /// The study windows' texts take the deck's fonts and colours as they
+    /// are now.
+    void showTextLook();
 
     /// The main window's exit-deck command (closing a study window closes the
     /// deck); set by the main window.

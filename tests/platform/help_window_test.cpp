@@ -4,7 +4,10 @@
 
 #include "platform/help_window.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QWindow>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -65,6 +68,20 @@ private slots:
         }
         help.showTopic(82);
         QVERIFY(help.browser()->toPlainText().contains(QStringLiteral("Leitner Box System")));
+    }
+
+    // Asked for from a modal dialog, the help belongs to that dialog, so
+    // that the dialog does not block it.
+    void helpFromAModalDialogStandsOverIt() {
+        QDialog options;
+        options.setModal(true);
+        options.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&options));
+        QCOMPARE(QApplication::activeModalWidget(), &options);
+        HelpWindow help(shippedHelp());
+        help.showTopic(40);
+        QVERIFY(help.isVisible());
+        QCOMPARE(help.windowHandle()->transientParent(), options.windowHandle());
     }
 
     void anUnknownTopicShowsTheContents() {

@@ -11,6 +11,7 @@
 #include "windows/question_window.h"
 #include "windows/study_windows.h"
 
+#include "support/modal_dialogs.h"
 #include "support/test_program.h"
 
 #include <QAction>
@@ -29,20 +30,6 @@
 namespace {
 
 std::string fixture(const std::string& name) { return readWholeFile(std::string(KARDOMAT_FIXTURES) + "/" + name).value(); }
-
-// Runs `act` on the next modal dialog once `ready` says it is, polling.
-void onModalWhenReady(std::function<bool(QWidget*)> ready, std::function<void(QWidget*)> act) {
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, ready, act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || !ready(modal)) return;
-        poll->stop();
-        poll->deleteLater();
-        act(modal);
-    });
-    poll->start();
-}
 
 struct Shell : TestProgram {
     std::unique_ptr<MainWindow> main;
@@ -162,6 +149,35 @@ private slots:
         s.main->closeDeckCommand();
         QVERIFY(s.main->menu(QStringLiteral("fileMenu"))->menuAction()->isVisible());
         QVERIFY(!s.visible("endTestAction"));
+    }
+
+    // "Options" acts while a source or packaged deck is open, never for a
+    // test deck, and not while the editor shows.
+    void optionsFollowTheDeckKind() {
+        Shell s;
+        const auto on = [&s] {
+            return s.enabled("optionsAction") && s.main->menu(QStringLiteral("optionsMenu"))->isEnabled();
+        };
+        QVERIFY(!s.enabled("optionsAction") && !s.main->menu(QStringLiteral("optionsMenu"))->isEnabled());
+        s.main->openDeck(s.deck("Birds.KDS"));
+        QVERIFY(on());
+        s.program.shell.deckKind = DeckKind::Packaged;
+        s.main->deckMenusChanged();
+        QVERIFY(on());
+        s.program.shell.deckKind = DeckKind::Test;
+        s.main->deckMenusChanged();
+        QVERIFY(!s.enabled("optionsAction"));
+        QVERIFY(!s.main->menu(QStringLiteral("optionsMenu"))->menuAction()->isVisible());
+        s.program.shell.deckKind = DeckKind::Source;
+        s.main->deckMenusChanged();
+        QVERIFY(on());
+        s.main->action(QStringLiteral("editDeckAction"))->trigger();
+        QVERIFY(s.main->existingEditorWindow() && s.main->existingEditorWindow()->isVisible());
+        QVERIFY(!s.enabled("optionsAction") && !s.main->menu(QStringLiteral("optionsMenu"))->isEnabled());
+        QVERIFY(s.main->existingEditorWindow()->closeEditor());
+        QVERIFY(on());
+        s.main->closeDeckCommand();
+        QVERIFY(!s.enabled("optionsAction"));
     }
 
     void recentFilesAddMoveAndDropTheTenth() {
