@@ -347,13 +347,7 @@ void AnswerWindow::showTextLook() {
 
 void AnswerWindow::showTextLook(bool answerFirst) {
     // A pair asked answer first shows its question side here, in the question's look.
-    const DeckSettings& s = p_.settings;
-    if (answerFirst)
-        pane_->setTextLook(deckFont(s.QFontName, s.QFontSize, s.QFontStyle), deckColour(s.QFontColor),
-                           deckColour(s.QCurBkGndColor), s.Center == 1);
-    else
-        pane_->setTextLook(deckFont(s.AFontName, s.AFontSize, s.AFontStyle), deckColour(s.AFontColor),
-                           deckColour(s.ACurBkGndColor), s.Center == 1);
+    setSideLook(*pane_, p_.settings, !answerFirst);
 }
 
 void AnswerWindow::toggleDisabled() {

@@ -338,13 +338,7 @@ void QuestionWindow::showTextLook() { showTextLook(built_ && s_.asked().form.ans
 
 void QuestionWindow::showTextLook(bool answerFirst) {
     // A pair asked answer first shows its answer side in the answer's look.
-    const DeckSettings& s = p_.settings;
-    if (answerFirst)
-        pane_->setTextLook(deckFont(s.AFontName, s.AFontSize, s.AFontStyle), deckColour(s.AFontColor),
-                           deckColour(s.ACurBkGndColor), s.Center == 1);
-    else
-        pane_->setTextLook(deckFont(s.QFontName, s.QFontSize, s.QFontStyle), deckColour(s.QFontColor),
-                           deckColour(s.QCurBkGndColor), s.Center == 1);
+    setSideLook(*pane_, p_.settings, answerFirst);
 }
 
 void QuestionWindow::focusFirstControl() {

@@ -1,6 +1,7 @@
 #include "windows/study_look.h"
 
 #include "platform/picture_loader.h"
+#include "windows/study_pane.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -234,4 +235,13 @@ QPixmap resultPicture(int set, bool correct, const QString& programFolder, int s
     painter.setRenderHint(QPainter::Antialiasing);
     drawMark(painter, set, correct, size);
     return pixmap;
+}
+
+void setSideLook(StudyPane& pane, const DeckSettings& s, bool answerSide) {
+    if (answerSide)
+        pane.setTextLook(deckFont(s.AFontName, s.AFontSize, s.AFontStyle), deckColour(s.AFontColor),
+                         deckColour(s.ACurBkGndColor), s.Center == 1);
+    else
+        pane.setTextLook(deckFont(s.QFontName, s.QFontSize, s.QFontStyle), deckColour(s.QFontColor),
+                         deckColour(s.QCurBkGndColor), s.Center == 1);
 }

@@ -16,11 +16,15 @@
 
 class QAbstractButton;
 class QToolButton;
+class StudyPane;
 
 /// A deck colour number (blue * 65536 + green * 256 + red) as a QColor.
 QColor deckColour(int colour);
 /// A deck font: name, size in points (sizes below 1 become 1), styles.
 QFont deckFont(const std::string& name, int pointSize, FontStyle style);
+/// Gives a text pane the look of one side of the pair: the answer's font and
+/// colours with `answerSide`, else the question's; centred as the deck says.
+void setSideLook(StudyPane& pane, const DeckSettings& settings, bool answerSide);
 
 /// `font` as style sheet properties ("font-family: ...; font-size: ...pt; ...").
 /// A widget whose own style sheet names its font keeps it, whatever the
