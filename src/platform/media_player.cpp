@@ -1,5 +1,7 @@
 #include "platform/media_player.h"
 
+#include "platform/media_backend.h"
+
 #include <QAudioOutput>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -10,37 +12,6 @@
 #include <QVideoWidget>
 
 namespace {
-
-// Qt Multimedia picks its backend once, when the first media object is made,
-// from QT_MEDIA_BACKEND. The ffmpeg backend crashes on machines without a
-// sound device, so GStreamer is chosen unless the user asked for another.
-void chooseBackend() {
-    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "gstreamer");
-}
-
-// GStreamer's Vulkan plugin brings a device provider, and Qt's GStreamer
-// backend starts a monitor over every device provider when the first media
-// object is made. That loads every Vulkan driver of the machine (without a
-// graphics card a software one that pulls in a 44 MB compiler library),
-// though nothing here draws with Vulkan: sounds draw nothing and videos are
-// drawn through OpenGL. The drivers stay hidden from the Vulkan loader while
-// the backend starts, unless the user has chosen drivers; the variable is
-// gone again before anything else (a program a note starts) can inherit it.
-class VulkanDriversHidden {
-public:
-    VulkanDriversHidden()
-        : hidden_(!qEnvironmentVariableIsSet("VK_DRIVER_FILES") && !qEnvironmentVariableIsSet("VK_ICD_FILENAMES")) {
-        if (hidden_) qputenv("VK_DRIVER_FILES", "/dev/null");
-    }
-    ~VulkanDriversHidden() {
-        if (hidden_) qunsetenv("VK_DRIVER_FILES");
-    }
-    VulkanDriversHidden(const VulkanDriversHidden&) = delete;
-    VulkanDriversHidden& operator=(const VulkanDriversHidden&) = delete;
-
-private:
-    bool hidden_;
-};
 
 // Extensions (upper case, without the dot) of the accepted types that hold
 // pictures; the others are sound only.
@@ -66,7 +37,7 @@ MediaPlayerBar::MediaPlayerBar(QWidget* parent)
       play_(makeButton(this, QStyle::SP_MediaPlay, tr("Play"))),
       stop_(makeButton(this, QStyle::SP_MediaStop, tr("Stop"))),
       rewind_(makeButton(this, QStyle::SP_MediaSkipBackward, tr("Rewind"))) {
-    chooseBackend();
+    chooseMediaBackend();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
@@ -165,6 +136,7 @@ void MediaPlayerBar::close() {
 void MediaPlayerBar::play() {
     if (source_.isEmpty() || failedReported_) return;
     player_->play();
+    emit playStarted();
 }
 
 void MediaPlayerBar::stop() {

@@ -12,7 +12,9 @@
 // Qt Multimedia runs on its GStreamer backend here: Qt picks its backend when
 // the first media object is made, and the bar's constructor sets
 // QT_MEDIA_BACKEND=gstreamer unless the variable is set already, so the
-// first media object of the program must be made by a bar. Without a sound device
+// first media object of the program must be made by a bar or by another class
+// of this layer that does the same (platform/media_backend.h: the cue player
+// of platform/cue_player.h). Without a sound device
 // playback still runs and ends; errors arrive asynchronously (possibly twice),
 // and a missing video decoder gives no error at all. The player reports each
 // failure once per load by `openFailed`, and a video file that turns out to
@@ -64,6 +66,9 @@ signals:
     /// disabled. A missing file is reported before load() returns, anything
     /// else when the backend finds out.
     void openFailed(const QString& path);
+    /// The loaded file starts playing (the play button, or a load that plays
+    /// at once).
+    void playStarted();
     /// Playback of the loaded file reached its end (the buttons stay enabled,
     /// so it can be played again).
     void finished();

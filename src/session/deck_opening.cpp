@@ -275,7 +275,11 @@ bool openDeck(Program& p, FirstPair first) {
             p.view->setBusy(false);
             if (!p.reopenAfterEdit) {
                 showDeckIntroduction(p);
-                if (p.settings.EnableC == 1 || p.settings.EnableJ == 1) p.view->loadCheersAndJeers();
+                // Cheers and jeers play only in extended mode, and never in a
+                // test, which has no answer window.
+                if (p.shell.switches.extendedMode && p.shell.deckKind != DeckKind::Test &&
+                    (p.settings.EnableC == 1 || p.settings.EnableJ == 1))
+                    p.view->loadCheersAndJeers();
             }
             p.view->setApplicationTitle(fileNameOf(deck.sourcePath));
             startStudying(p, first);

@@ -651,7 +651,9 @@ void MainWindow::setApplicationTitle(const std::string& title) {
 
 void MainWindow::showIntroduction(const std::string&) {}
 
-void MainWindow::loadCheersAndJeers() {}
+void MainWindow::loadCheersAndJeers() {
+    if (study_) study_->loadCheersAndJeers();
+}
 
 void MainWindow::showQuestionWindow() {
     if (study_) study_->showQuestion();

@@ -19,7 +19,8 @@ public:
     virtual void setApplicationTitle(const std::string& title) = 0;
     /// Shows the deck's introduction (its .INT file) modally.
     virtual void showIntroduction(const std::string& introPath) = 0;
-    /// Loads the cheer and jeer sounds of the deck.
+    /// Makes the deck's cheers and jeers (study/cheers_and_jeers.h): asked in
+    /// extended mode when the deck enables either kind, never for a test.
     virtual void loadCheersAndJeers() = 0;
     /// Shows the question window on the current pair.
     virtual void showQuestionWindow() = 0;

@@ -323,6 +323,7 @@ void AnswerWindow::showMyAnswer() {
 
 void AnswerWindow::judge(bool correct) {
     s_.judge(correct);
+    w_.answerJudged(correct);
     leave();
 }
 

@@ -2,6 +2,7 @@
 
 #include "deck/attachments.h"
 #include "deck/pair_text.h"
+#include "platform/cue_player.h"
 #include "platform/media_player.h"
 #include "platform/picture_loader.h"
 #include "platform/read_aloud.h"
@@ -28,6 +29,8 @@
 #include <QProcess>
 #include <QTimer>
 #include <QUrl>
+
+#include <utility>
 
 StudyWindows::StudyWindows(Program& program, QObject* parent)
     : QObject(parent), mediaDownloadPage(kMediaPlayerDownloadPage), p_(program), session_(program) {
@@ -127,6 +130,11 @@ void StudyWindows::testTick() {
 
 void StudyWindows::showAnswer() {
     if (!p_.shell.deckOpen) return;
+    // An answer the program marked has its cheer or jeer once, when it is
+    // first shown, not each time the window shows it again. The cue comes
+    // first: a sound of the pair that plays at once takes its place.
+    if (std::exchange(answerIsNew_, false) && session_.hasPair() && lastAnswer_.verdict != Verdict::UserJudges)
+        playAnswerCue(lastAnswer_.verdict == Verdict::Correct);
     answer_->present();
 }
 
@@ -143,11 +151,38 @@ void StudyWindows::deckClosed() {
     testTimer_->stop();
     if (warning_) warning_->hide();
     test_.reset();
+    answerIsNew_ = false;
+    // The editor's reopen cycle opens the deck without making them again.
+    if (!p_.reopenAfterEdit) {
+        cheersAndJeers_.reset();
+        if (cues_) cues_->stop();
+    }
 }
 
 void StudyWindows::setAnswer(const AnswerReport& report, bool displayedOnly) {
     lastAnswer_ = report;
     displayedOnly_ = displayedOnly;
+    answerIsNew_ = true;
+}
+
+void StudyWindows::loadCheersAndJeers() {
+    cheersAndJeers_.reset();
+    const CheerJeerPlaylists::Sources sources{p_.deck.deckFolder, p_.folders.programDir};
+    cheersAndJeers_ = std::make_unique<CheerJeerPlaylists>(
+        CheerJeerPlaylists::load(p_.settings, p_.derived, sources, p_.shuffle, p_.ui));
+}
+
+void StudyWindows::answerJudged(bool correct) { playAnswerCue(correct); }
+
+void StudyWindows::playAnswerCue(bool correct) {
+    if (!cheersAndJeers_ || !p_.shell.switches.extendedMode || p_.shell.deckKind == DeckKind::Test) return;
+    const DeckSettings& s = p_.settings;
+    std::optional<std::string> file;
+    if (correct && s.EnableC == 1) file = cheersAndJeers_->nextCheer(p_.shuffle);
+    if (!correct && s.EnableJ == 1) file = cheersAndJeers_->nextJeer(p_.shuffle);
+    if (!file) return;
+    if (!cues_) cues_ = std::make_unique<CuePlayer>();
+    cues_->play(QString::fromStdString(*file));
 }
 
 void StudyWindows::toggleBrowse() {
@@ -311,6 +346,10 @@ void StudyWindows::connectViews(StudyPane& pane, MediaPlayerBar& player, bool an
     });
     connect(&player, &MediaPlayerBar::openFailed, this, [this](const QString& path) {
         showMediaOpenError(p_.ui, path.toStdString(), mediaDownloadPage);
+    });
+    // The pair's own sound is never drowned by a cheer or jeer.
+    connect(&player, &MediaPlayerBar::playStarted, this, [this] {
+        if (cues_) cues_->stop();
     });
 }
 

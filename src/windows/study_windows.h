@@ -8,6 +8,7 @@
 #include "deck/attachments.h"
 #include "session/study_session.h"
 #include "session/test_session.h"
+#include "study/cheers_and_jeers.h"
 #include "study/notes.h"
 #include "windows/study_frame.h"
 
@@ -31,6 +32,7 @@ class MediaPlayerBar;
 class StudyPane;
 class MyAnswerDialog;
 class AnswerWindow;
+class CuePlayer;
 class QuestionWindow;
 class PictureZoom;
 class PageZoom;
@@ -79,7 +81,9 @@ public:
     QTimer* testTimer() const { return testTimer_; }
     TwoMinuteWarning* twoMinuteWarning();
 
-    /// The answer the question window passed on, for the answer window.
+    /// The answer the question window passed on, for the answer window. The
+    /// answer is new: the next showAnswer() plays its cheer or jeer when the
+    /// program marked it.
     void setAnswer(const AnswerReport& report, bool displayedOnly);
     const AnswerReport& lastAnswer() const { return lastAnswer_; }
     /// True when the question window showed "Display The Answer" (nothing
@@ -93,6 +97,18 @@ public:
     /// The preview is over (the answer window hid): the editor shows again.
     /// Set by the main window.
     std::function<void()> previewEnded;
+
+    /// Makes the open deck's cheers and jeers (the shell's loadCheersAndJeers),
+    /// in place of any made before. They stay through the editor's reopen
+    /// cycle and go when the deck closes.
+    void loadCheersAndJeers();
+    /// The open deck's cheers and jeers; null when none were made.
+    const CheerJeerPlaylists* cheersAndJeers() const { return cheersAndJeers_.get(); }
+    /// The user judged the answer on show ("Correct" or "Incorrect"): its
+    /// cheer or jeer.
+    void answerJudged(bool correct);
+    /// The player of cheers and jeers; null until the first one plays.
+    CuePlayer* cuePlayer() const { return cues_.get(); }
 
     /// "Toggle Browse Mode": the question window is shown again afterwards.
     void toggleBrowse();
@@ -194,6 +210,9 @@ private:
     void readPaneAloud(const StudyPane& pane);
     /// The checked file of a request, or "" after its message.
     std::string checkFile(AttachmentRequest request);
+    /// A cheer (`correct`) or a jeer when the deck's settings ask for one now;
+    /// only in extended mode, never in a test.
+    void playAnswerCue(bool correct);
     Program& p_;
     StudySession session_;
     std::unique_ptr<QuestionWindow> question_;
@@ -204,8 +223,11 @@ private:
     std::unique_ptr<ReadAloud> readAloud_;
     std::unique_ptr<TestSession> test_;
     std::unique_ptr<TwoMinuteWarning> warning_;
+    std::unique_ptr<CheerJeerPlaylists> cheersAndJeers_;
+    std::unique_ptr<CuePlayer> cues_;  // made by the first cheer or jeer
     QTimer* testTimer_;
     AnswerReport lastAnswer_;
     bool displayedOnly_ = false;
+    bool answerIsNew_ = false;  // set by setAnswer, taken by the next showAnswer
     bool previewing_ = false;
 };

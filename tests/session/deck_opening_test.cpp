@@ -101,6 +101,50 @@ TEST(OpenDeck, OpensADeckAndStartsStudying) {
     EXPECT_TRUE(f.program.resetRecordsOnOpen);
 }
 
+TEST(OpenDeck, CheersAndJeersAreLoadedOnlyInExtendedModeWhenEitherIsOn) {
+    struct Case {
+        const char* name;
+        bool extendedMode;
+        int enableCheers, enableJeers;
+        bool loaded;
+    };
+    const std::vector<Case> cases = {
+        {"extended mode, cheers on", true, 1, 0, true},
+        {"extended mode, jeers on", true, 0, 1, true},
+        {"extended mode, both off", true, 0, 0, false},
+        {"without /P", false, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.program.shell.switches.extendedMode = c.extendedMode;
+        const std::string deck = f.dir.write("DECK.KDS", kThreePairs);
+        f.dir.write("DECK.KDD", "[Kardomat]\r\nNoPriority=  1\r\nEnableC=  " + std::to_string(c.enableCheers) + "\r\nEnableJ=  " +
+                                    std::to_string(c.enableJeers) + "\r\n");
+        f.open(deck);
+        EXPECT_TRUE(f.program.shell.deckOpen) << c.name;
+        const std::vector<std::string> expected =
+            c.loaded ? std::vector<std::string>{"busy", "recent " + deck, "menus", "idle", "cheers", "title DECK.KDS",
+                                                "busy", "idle", "question"}
+                     : std::vector<std::string>{"busy", "recent " + deck, "menus", "idle", "title DECK.KDS", "busy",
+                                                "idle", "question"};
+        EXPECT_EQ(f.view.events, expected) << c.name;
+        closeDeck(f.program);
+    }
+}
+
+TEST(OpenDeck, AMissingCheersFolderDoesNotStopADeckWithoutP) {
+    // Cheers and jeers play only with /P: without it their folder is never
+    // looked at, whatever the deck's settings say.
+    Fixture f;
+    const std::string deck = f.dir.write("DECK.KDS", kThreePairs);
+    f.dir.write("DECK.KDD", "[Kardomat]\r\nNoPriority=  1\r\nEnableC=  1\r\nEnableJ=  1\r\nUseCJDIR=  1\r\nCJDIR=" +
+                                f.dir.file("gone") + "/\r\n");
+    f.open(deck);
+    EXPECT_TRUE(f.program.shell.deckOpen);
+    EXPECT_EQ(f.ui.calls(), std::vector<UiCall>{});
+    EXPECT_EQ(std::count(f.view.events.begin(), f.view.events.end(), "cheers"), 0);
+}
+
 TEST(OpenDeck, TheReopenCycleIsSilent) {
     Fixture f;
     const std::string deck = f.dir.write("DECK.KDS", kThreePairs);
