@@ -127,6 +127,7 @@ TEST(CheersAndJeers, AKindWithoutFilesIsSwitchedOffWithItsMessage) {
         std::vector<std::string> programFiles;
         std::vector<UiCall> messages;
         int cheersAfter, jeersAfter;
+        bool foldersGone = false;  // no program's "Cheers", and CJDIR names no folder
     };
     const std::vector<Case> cases = {
         {"no sounds anywhere", 1, 1, {}, {plainMessage(noCheers), plainMessage(noJeers)}, 0, 0},
@@ -135,10 +136,18 @@ TEST(CheersAndJeers, AKindWithoutFilesIsSwitchedOffWithItsMessage) {
         // A kind that is off is not spoken of.
         {"jeers alone are on", 0, 1, {"CJJ1.WAV"}, {}, 0, 1},
         {"jeers alone are on, none anywhere", 0, 1, {}, {plainMessage(noJeers)}, 0, 0},
+        // No "Cheers" folder in the program's folder, and a chosen folder
+        // that is gone: the lists are empty, nothing worse.
+        {"no folder to look in", 1, 1, {}, {plainMessage(noCheers), plainMessage(noJeers)}, 0, 0, true},
     };
     for (const Case& c : cases) {
         Sounds s;
         s.files("prog/Cheers", c.programFiles);
+        if (c.foldersGone) {
+            deleteTree(s.dir.file("prog/Cheers"));
+            s.settings.UseCJDIR = 1;
+            s.settings.CJDIR = s.dir.file("gone") + "/";
+        }
         s.settings.EnableC = c.enableCheers;
         s.settings.EnableJ = c.enableJeers;
         s.load();
