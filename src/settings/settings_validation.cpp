@@ -176,8 +176,9 @@ SettingsVerdict validateSettings(SettingsCaller caller, DeckSettings& s, AppSett
         if (s.UseSoundDIR == 1 && !folderExists(s.SoundDIR))
             check.reject(kOptionsDataError, "The Directory Specified For Audio & Video Files Does Not Exist.");
         // Cheers and jeers play only in extended mode: elsewhere their folder
-        // does not matter.
-        if (extendedMode && s.UseCJDIR == 1 && !folderExists(s.CJDIR))
+        // does not matter. A deck whose cheers folder went away still opens:
+        // its cheers then come from the program's own folder.
+        if (extendedMode && caller != SettingsCaller::Reading && s.UseCJDIR == 1 && !folderExists(s.CJDIR))
             check.reject(kOptionsDataError, "The Directory Specified For Cheers & Jeers Files Does Not Exist.");
     }
 

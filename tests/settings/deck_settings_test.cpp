@@ -889,12 +889,15 @@ std::vector<ValidationCase> validationCases(const std::string& existingFolder) {
              s.UseGraphicsDIR = 1; s.GraphicsDIR = missing;
              s.UseSoundDIR = 1; s.SoundDIR = "1";
              s.UseCJDIR = 1; s.CJDIR = ""; },
-         Reading, Invalid,
+         Dialog, Invalid,
          {{"Options Data Error", kStartDir}, {"Options Data Error", kGraphicsDir}, {"Options Data Error", kSoundDir},
           {"Options Data Error", kCJDir}}},
         {"missing cheers folder outside extended mode", [missing](S& s, AppSettings&) {
              s.UseCJDIR = 1; s.CJDIR = missing; },
          Reading, Valid, {}, nullptr, 10, false},
+        {"missing cheers folder does not stop a deck opening", [missing](S& s, AppSettings&) {
+             s.UseCJDIR = 1; s.CJDIR = missing; },
+         Reading, Valid, {}},
         {"sound folder missing", [missing](S& s, AppSettings&) { s.UseSoundDIR = 1; s.SoundDIR = missing; },
          Reading, Invalid, {{"Options Data Error", kSoundDir}}},
         {"existing folders", [existingFolder](S& s, AppSettings&) {
@@ -926,7 +929,7 @@ std::vector<ValidationCase> validationCases(const std::string& existingFolder) {
                                          set(&S::PriorityFromBrowse, StudyMode::FastTimed)), Reading, Valid, {}},
         {"modes not checked after a folder fault", [missing](S& s, AppSettings&) {
              s.NoPriority = StudyMode::History; s.QOnly = 1; s.UseCJDIR = 1; s.CJDIR = missing; },
-         Reading, Invalid, {{"Options Data Error", kCJDir}}},
+         Dialog, Invalid, {{"Options Data Error", kCJDir}}},
     };
 }
 
