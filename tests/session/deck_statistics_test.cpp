@@ -3,6 +3,7 @@
 
 #include "deck/zip_archive.h"
 #include "session/deck_closing.h"
+#include "session/progress_history.h"
 #include "session/recent_files.h"
 #include "state/program.h"
 #include "util/file_names.h"
@@ -154,7 +155,9 @@ TEST(DeckStatistics, PackagedDeckShowsTheArchiveItself) {
     EXPECT_EQ(s.pathLine, upperFileName(shortenedDeckPath(archive)));
     EXPECT_TRUE(s.pathLine.ends_with("/SPANISH.KDZ")) << s.pathLine;
     EXPECT_EQ(s.figures.pairs, 3);
-    closeDeck(f.program);
+    // Its close keeps the day in the archive's history.
+    ASSERT_TRUE(closeDeck(f.program));
+    EXPECT_EQ(readProgressHistory(f.program.folders, {archive, ""}).size(), 1u);
 }
 
 TEST(DeckStatistics, DeckWithoutPairsGivesZerosEverywhere) {
