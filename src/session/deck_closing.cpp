@@ -1,6 +1,7 @@
 #include "session/deck_closing.h"
 
 #include "deck/deck_writer.h"
+#include "session/progress_history.h"
 #include "session/test_opening.h"
 #include "state/program.h"
 #include "util/file_names.h"
@@ -23,6 +24,7 @@ bool saveDeck(Program& p, const SourceRewrite& rewrite) {
     const DeckWriteResult result = writeDeck(p.deck, scope, p.ui, request);
     p.view->setBusy(false);
     reportDeckWrite(p.ui, result);
+    recordDeckProgress(p);
     return result.ok();
 }
 

@@ -32,6 +32,9 @@ struct SourceRewrite {
 /// written ("The File <path> Could Not Be Written.  Its Previous Contents
 /// Have Been Kept."; the other files were still written).
 ///
+/// Then records the day in the deck's progress history
+/// (session/progress_history.h), silently.
+///
 /// Writes nothing for a test deck or when no deck is loaded (true). False
 /// when a file could not be written.
 bool saveDeck(Program& program, const SourceRewrite& rewrite = {});

@@ -6,7 +6,10 @@
 #include <vector>
 
 std::string shortenedPath(int slotNumber, const std::string& path) {
-    const std::string text = "&" + std::to_string(slotNumber) + "  " + path;
+    return shortenedDeckPath("&" + std::to_string(slotNumber) + "  " + path);
+}
+
+std::string shortenedDeckPath(const std::string& text) {
     const std::size_t nameStart = text.rfind('/');
     if (nameStart == std::string::npos) return text;
     // Ends of the segments before the file name, each just past its "/".

@@ -22,6 +22,10 @@
 /// first four are kept, followed by ".../" and the file name.
 std::string shortenedPath(int slotNumber, const std::string& path);
 
+/// The same shortening of a bare path (no "&" and number before it): the
+/// segments fall alike, since the prefix only lengthens the first one.
+std::string shortenedDeckPath(const std::string& path);
+
 /// One item of the recent files menu.
 struct RecentMenuItem {
     bool visible = false;  // false for an empty slot: the item is hidden
