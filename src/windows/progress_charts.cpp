@@ -87,11 +87,14 @@ QChart* answersChart(const std::vector<ChartDay>& days) {
     QDate previous;
     for (const ChartDay& day : days) {
         // A day without study between two studied days counts no answers.
-        if (previous.isValid() && previous.daysTo(day.date) > 1) {
-            for (const QDate& gap : {previous.addDays(1), day.date.addDays(-1)}) {
-                right->append(when(gap), 0);
-                wrong->append(when(gap), 0);
-            }
+        const qint64 gap = previous.isValid() ? previous.daysTo(day.date) : 0;
+        if (gap > 1) {
+            right->append(when(previous.addDays(1)), 0);
+            wrong->append(when(previous.addDays(1)), 0);
+        }
+        if (gap > 2) {
+            right->append(when(day.date.addDays(-1)), 0);
+            wrong->append(when(day.date.addDays(-1)), 0);
         }
         right->append(when(day.date), day.right);
         wrong->append(when(day.date), day.wrong);
