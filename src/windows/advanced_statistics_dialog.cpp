@@ -29,8 +29,8 @@ namespace {
 
 // Says where the charts would be when there is no history to draw.
 constexpr const char* kNoHistory =
-    "No study history has been recorded for this deck yet. The charts fill in from the first day "
-    "questions are answered.";
+    "No study history has been recorded for this deck yet. Each day the deck is studied is added "
+    "when the deck is closed.";
 
 QTableWidget* table(QWidget* parent, const char* name, const QString& readerName, const QStringList& headers) {
     auto* t = new QTableWidget(0, int(headers.size()), parent);
@@ -160,7 +160,7 @@ AdvancedStatisticsDialog::AdvancedStatisticsDialog(Program& program, const Stati
 AdvancedStatisticsDialog::~AdvancedStatisticsDialog() = default;
 
 QWidget* AdvancedStatisticsDialog::buildSummary(const AdvancedStatistics& s) {
-    auto* box = groupBox(this, "summaryGroup", QStringLiteral("Now"));
+    auto* box = groupBox(this, "summaryGroup", QStringLiteral("Summary"));
     auto* grid = new QGridLayout(box);
     const auto figure = [box, grid](int row, int col, const char* name, const QString& caption, const QString& value) {
         auto* shown = new QLabel(value, box);

@@ -70,8 +70,9 @@ QColor groupColour(int index, int count) {
                                             QColor(0x3C, 0x9A, 0x5F)};
         return categories[index];
     }
-    const int hue = count > 1 ? 130 * index / (count - 1) : 130;
-    return QColor::fromHsv(hue, 170, 215);
+    const int hue = count > 1 ? 150 * index / (count - 1) : 150;
+    // Neighbours differ in brightness too, so that the greens stay apart.
+    return QColor::fromHsv(hue, 170, index % 2 ? 185 : 225);
 }
 
 }  // namespace

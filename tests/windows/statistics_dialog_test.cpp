@@ -16,8 +16,10 @@
 #include "windows/study_windows.h"
 
 #include "support/deck_text.h"
+#include "support/reading_order.h"
 #include "support/test_program.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QAreaSeries>
 #include <QChart>
@@ -287,6 +289,28 @@ private slots:
         QTest::keyClick(&d, Qt::Key_Escape);
         QVERIFY(!d.isVisible());
         QCOMPARE(d.result(), int(QDialog::Rejected));
+    }
+
+    // Tab steps through both dialogs in reading order and reaches only
+    // controls with a name for screen readers; the keyboard starts on Close.
+    void theKeyboardReadsInOrder() {
+        Loaded s;
+        StatisticsDialog statistics(s.program, s.host());
+        AdvancedStatisticsDialog advanced(s.program, s.host());
+        for (QDialog* dialog : {static_cast<QDialog*>(&statistics), static_cast<QDialog*>(&advanced)}) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            const QStringList wrong = stepsAgainstReadingOrder(dialog);
+            QVERIFY2(wrong.isEmpty(), qPrintable(dialog->objectName() + QStringLiteral(": ") + wrong.join(u", ")));
+            for (QWidget* stop : tabStops(dialog)) {
+                QAccessibleInterface* face = QAccessible::queryAccessibleInterface(stop);
+                QVERIFY2(face && !face->text(QAccessible::Name).isEmpty(), qPrintable(stop->objectName()));
+            }
+            dialog->hide();
+        }
+        statistics.show();
+        QVERIFY(QTest::qWaitForWindowActive(&statistics));
+        QCOMPARE(QApplication::focusWidget(), statistics.control<QPushButton>("closeButton"));
     }
 
     void theAdvancedTables() {
