@@ -78,7 +78,9 @@ std::optional<ProgressDay> readDayLine(std::string_view line) {
     while (at <= line.size()) {
         const std::size_t end = std::min(line.find(' ', at), line.size());
         const std::string_view field = line.substr(at, end - at);
-        if (field.empty() || field.size() > 9 || count == kDayFields) return std::nullopt;
+        if (field.empty() || field.size() > 9 || count == kDayFields ||
+            field.find_first_not_of("0123456789") != std::string_view::npos)
+            return std::nullopt;
         int value = 0;
         const auto [rest, error] = std::from_chars(field.data(), field.data() + field.size(), value);
         if (error != std::errc() || rest != field.data() + field.size()) return std::nullopt;

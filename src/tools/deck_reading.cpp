@@ -10,7 +10,22 @@
 
 #include <cstdio>
 
-bool loadForReading(Program& p, const std::string& path, const Scratch& scratch) {
+namespace {
+
+// Copies the file at `from` to `to`; a missing file stays missing. False
+// (said so) when it exists but cannot be read.
+bool copyForReading(Program& p, const std::string& from, const std::string& to) {
+    const FileReadResult read = readFile(from);
+    if (read.ok()) writeFileAtomically(to, read.bytes);
+    if (read.ok() || read.error == FileReadError::Missing) return true;
+    reportUnreadableFile(p.ui, from, read.error);
+    p.deck.loadResult = DeckLoadResult::NotOpened;
+    return false;
+}
+
+}  // namespace
+
+bool loadForReading(Program& p, const std::string& path, const Scratch& scratch, const std::string& studentRecords) {
     if (!fileExists(path)) {
         std::fprintf(stderr, "kardomat-deck: %s: no such file\n", path.c_str());
         return false;
@@ -30,13 +45,10 @@ bool loadForReading(Program& p, const std::string& path, const Scratch& scratch)
     deck.readOnly = isReadOnlyFile(path) || !isFolderWritable(deck.deckFolder.empty() ? "." : deck.deckFolder);
     const std::string data = deckDataPath(path);
     deck.dataPath = deck.recordsPath = joinPath(scratch.folder, fileNameOf(data));
-    const FileReadResult read = readFile(data);
-    if (read.ok()) {
-        writeFileAtomically(deck.dataPath, read.bytes);
-    } else if (read.error != FileReadError::Missing) {
-        reportUnreadableFile(p.ui, data, read.error);
-        deck.loadResult = DeckLoadResult::NotOpened;
-        return false;
+    if (!copyForReading(p, data, deck.dataPath)) return false;
+    if (!studentRecords.empty()) {
+        deck.recordsPath = joinPath(scratch.folder, fileNameOf(studentRecords));
+        if (!copyForReading(p, studentRecords, deck.recordsPath)) return false;
     }
     return prepareDataFile(p) && loadDeck(p);
 }

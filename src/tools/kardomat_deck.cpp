@@ -13,6 +13,7 @@
 #include "tools/options_commands.h"
 #include "tools/package_commands.h"
 #include "tools/scratch.h"
+#include "tools/stats_command.h"
 #include "tools/study_command.h"
 #include "tools/test_commands.h"
 #include "tools/undo_command.h"
@@ -39,8 +40,8 @@ void printUsage(std::FILE* to) {
                  "       kardomat-deck --help | --version\n"
                  "\n"
                  "Works with Kardomat decks (.KDS, packaged decks .KDZ, test decks .KDT and\n"
-                 "their result files .KDR) without opening a window. dump, check, find, copy\n"
-                 "and results only read: nothing on disk is changed.\n"
+                 "their result files .KDR) without opening a window. dump, check, find, copy,\n"
+                 "results and stats only read: nothing on disk is changed.\n"
                  "\n"
                  "Commands:\n"
                  "  dump DECK    print what the program loads from the deck: one JSON object\n"
@@ -48,6 +49,14 @@ void printUsage(std::FILE* to) {
                  "               parsed question, answer and study record)\n"
                  "  check DECK   parse every pair and print each error with the program's own\n"
                  "               message; exits with 1 when there is any\n"
+                 "  stats DECK [--json] [--student ID]\n"
+                 "               print what the file statistics dialog shows (every label with\n"
+                 "               its figure, the group the study mode shows), the advanced\n"
+                 "               figures (pairs due now, percent correct, a table per\n"
+                 "               category, the ten most missed pairs) and the deck's progress\n"
+                 "               history, one line per day it was closed; --json prints one\n"
+                 "               JSON object; --student ID reads the records of that student\n"
+                 "               of a multi-user deck (refused when there are none)\n"
                  "  touch DECK   open and close the deck exactly as the program does: creates\n"
                  "               or repairs its data file and study records (this one writes)\n"
                  "  study DECK   study the deck in the terminal, reading answers from standard\n"
@@ -436,13 +445,14 @@ int main(int argc, char** argv) {
         printUsage(stderr);
         return 2;
     }
-    // The teacher's commands read their own options.
-    if (args[0] == "make-test" || args[0] == "results") {
+    // The teacher's commands and stats read their own options.
+    if (args[0] == "make-test" || args[0] == "results" || args[0] == "stats") {
         const std::vector<std::string> rest(args.begin() + 1, args.end());
         if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
             printUsage(stdout);
             return 0;
         }
+        if (args[0] == "stats") return runStatsCommand(rest, stdout, stderr);
         return args[0] == "make-test" ? runMakeTestCommand(rest, stdout, stderr) : runResultsCommand(rest, stdout, stderr);
     }
     if (args[0] == "options" || args[0] == "set-option") return runOptionCommand(args);
