@@ -361,34 +361,50 @@ private slots:
     // the answer window goes as Go To Pair leaves it, and the question window
     // shows the pair. The clocks stand still meanwhile.
     void aMostMissedPairIsShownInTheQuestionWindow() {
-        Study s;
-        QVERIFY(s.q().isVisible());
-        QCOMPARE(s.program.currentPair, 1);
-        QTest::mouseClick(s.q().displayAnswerButton(), Qt::LeftButton);
-        QVERIFY(s.a().isVisible() && s.a().answerTimer()->isActive());
-        bool clocksRan = true;
-        QVERIFY(s.statistics([&](StatisticsDialog& d) {
-            clocksRan = s.a().answerTimer()->isActive();
-            d.advancedShown = [](AdvancedStatisticsDialog& a) {
-                a.pages()->setCurrentIndex(1);
-                a.control<QTableWidget>("missedTable")->selectRow(0);
-                a.control<QPushButton>("showPairButton")->click();
-            };
-            d.control<QPushButton>("advancedButton")->click();
-        }));
-        QVERIFY(!clocksRan);
-        QVERIFY(!s.a().isVisible());
-        QVERIFY(s.q().isVisible());
-        QCOMPARE(s.program.currentPair, 3);
-        QVERIFY(s.q().pane()->textPane()->toPlainText().contains(QStringLiteral("big")));
-        QVERIFY(!QApplication::activeModalWidget());
+        // By the "Show Pair" button, and by Enter on the row.
+        for (bool byEnter : {false, true}) {
+            Study s;
+            QVERIFY(s.q().isVisible());
+            QCOMPARE(s.program.currentPair, 1);
+            QTest::mouseClick(s.q().displayAnswerButton(), Qt::LeftButton);
+            QVERIFY(s.a().isVisible() && s.a().answerTimer()->isActive());
+            bool clocksRan = true;
+            QVERIFY(s.statistics([&](StatisticsDialog& d) {
+                clocksRan = s.a().answerTimer()->isActive();
+                d.advancedShown = [byEnter](AdvancedStatisticsDialog& a) {
+                    a.pages()->setCurrentIndex(1);
+                    auto* missed = a.control<QTableWidget>("missedTable");
+                    missed->selectRow(0);
+                    if (byEnter)
+                        QTest::keyClick(missed, Qt::Key_Return);
+                    else
+                        a.control<QPushButton>("showPairButton")->click();
+                };
+                d.control<QPushButton>("advancedButton")->click();
+            }));
+            QVERIFY(!clocksRan);
+            QVERIFY(!s.a().isVisible());
+            QVERIFY(s.q().isVisible());
+            QCOMPARE(s.program.currentPair, 3);
+            QVERIFY(s.q().pane()->textPane()->toPlainText().contains(QStringLiteral("big")));
+            QVERIFY(!QApplication::activeModalWidget());
+        }
     }
 
-    // Closing the statistics leaves the study window as it was.
+    // The dialog takes the main window's font; closing it leaves the study
+    // window as it was.
     void closingBringsTheStudyWindowBack() {
         Study s;
         const int pair = s.program.currentPair;
-        QVERIFY(s.statistics([](StatisticsDialog& d) { d.control<QPushButton>("closeButton")->click(); }));
+        QFont font(QStringLiteral("DejaVu Serif"), 13);
+        s.main->setFont(font);
+        QFont shown;
+        QVERIFY(s.statistics([&shown](StatisticsDialog& d) {
+            shown = d.font();  // the main window's
+            d.control<QPushButton>("closeButton")->click();
+        }));
+        QCOMPARE(shown.family(), font.family());
+        QCOMPARE(shown.pointSize(), 13);
         QVERIFY(s.q().isVisible());
         QCOMPARE(s.program.currentPair, pair);
     }
