@@ -276,6 +276,7 @@ bool AdvancedStatisticsDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void AdvancedStatisticsDialog::showEvent(QShowEvent* event) {
     if (host_.mainWindow) setFont(host_.mainWindow->font());
+    showControlTips(this, p_.settings.EnableTips == 1);
     colourCharts();
     QDialog::showEvent(event);
 }

@@ -277,6 +277,9 @@ private slots:
                      tips ? QStringLiteral("Clear Today's Statistics") : QString());
             QCOMPARE(d.control<QPushButton>("advancedButton")->toolTip(),
                      tips ? QStringLiteral("Open Advanced Statistics Dialog") : QString());
+            AdvancedStatisticsDialog advanced(s.program, s.host());
+            advanced.show();
+            QCOMPARE(advanced.control<QPushButton>("showPairButton")->toolTip().isEmpty(), !tips);
         }
         Loaded s;
         StatisticsDialog d(s.program, s.host());
