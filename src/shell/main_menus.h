@@ -76,6 +76,7 @@ enum class MenuCommand {
     RedoPairChange,
     RevertPair,
     Options,
+    FileStatistics,
 };
 
 /// A command with what it acts on.

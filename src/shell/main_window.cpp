@@ -25,6 +25,7 @@
 #include "windows/status_panel.h"
 #include "windows/editor_window.h"
 #include "windows/options_dialog.h"
+#include "windows/statistics_dialog.h"
 #include "windows/study_windows.h"
 #include "editor/clipboard_text.h"
 #include "session/outside_programs.h"
@@ -107,7 +108,8 @@ MainWindow::MainWindow(Program* program, QWidget* parent) : QMainWindow(parent),
         action(QStringLiteral("readQuestionsOnShowAction"))->setChecked(p_->app.ReadQuestionsAloud == 1);
         study_->pairCommands = {action(QStringLiteral("editPairAction")), action(QStringLiteral("deletePairAction")),
                                 action(QStringLiteral("insertPairAction")),
-                                action(QStringLiteral("addPairAtEndAction")), action(QStringLiteral("optionsAction"))};
+                                action(QStringLiteral("addPairAtEndAction")), action(QStringLiteral("optionsAction")),
+                                action(QStringLiteral("copyBothAction")), action(QStringLiteral("statisticsAction"))};
         study_->previewEnded = [this] {
             if (editor_) editor_->previewEnded();
         };
@@ -224,6 +226,7 @@ void MainWindow::run(const MenuCall& call) {
         case MenuCommand::RedoPairChange: inEditor(&EditorWindow::redo); break;
         case MenuCommand::RevertPair: inEditor(&EditorWindow::revert); break;
         case MenuCommand::Options: openOptions(); break;
+        case MenuCommand::FileStatistics: openStatistics(); break;
         case MenuCommand::ReadQuestionsOnShow:
             // Written with the other settings when the program ends.
             if (p_) p_->app.ReadQuestionsAloud = action(QStringLiteral("readQuestionsOnShowAction"))->isChecked();
@@ -352,6 +355,28 @@ void MainWindow::openOptions() {
     // settings, which sets its clocks as they say.
     study_->resumeClocks(paused);
     study_->showAgain();
+}
+
+void MainWindow::openStatistics() {
+    if (!p_ || !study_ || !p_->shell.deckOpen || p_->shell.deckKind == DeckKind::Test) return;
+    if (editor_ && editor_->showing()) return;
+    const StudyWindows::PausedClocks paused = study_->pauseClocks();
+    StatisticsHost host;
+    host.mainWindow = this;
+    host.showHelp = [this](int topic) { helpWindow()->showTopic(topic); };
+    std::optional<int> jump;
+    {
+        const DialogOwner owner(this);
+        StatisticsDialog dialog(*p_, std::move(host), owner.window());
+        if (statisticsShown) QTimer::singleShot(0, &dialog, [this, &dialog] { statisticsShown(dialog); });
+        dialog.exec();
+        jump = dialog.pairToShow();
+    }
+    study_->resumeClocks(paused);
+    if (jump)
+        jumpToPair(*jump);
+    else
+        raiseStudyWindow();
 }
 
 void MainWindow::updateReadAloudItems() {
@@ -578,6 +603,25 @@ void MainWindow::goToPair() {
     if (!p_->shell.deckOpen) return;
     study_->question()->goToPair();
     if (!study_->question()->isVisible()) study_->showQuestion();
+}
+
+void MainWindow::jumpToPair(int n) {
+    if (!study_ || !p_->shell.deckOpen) return;
+    if (study_->answer()->isVisible()) study_->answer()->leave();
+    if (!p_->shell.deckOpen) return;
+    if (study_->session().goTo(n)) study_->showQuestion();
+}
+
+void MainWindow::raiseStudyWindow() {
+    if (!study_ || !p_->shell.deckOpen) return;
+    QWidget* window = study_->answer()->isVisible() ? static_cast<QWidget*>(study_->answer())
+                                                    : static_cast<QWidget*>(study_->question());
+    if (!window->isVisible()) {
+        study_->showQuestion();
+        return;
+    }
+    window->raise();
+    window->activateWindow();
 }
 
 void MainWindow::clickHintOrComment() {

@@ -29,6 +29,7 @@ struct Program;
 class StudyWindows;
 class EditorWindow;
 class OptionsDialog;
+class StatisticsDialog;
 class SearchCommands;
 
 class MainWindow : public QMainWindow, public ShellView {
@@ -83,6 +84,15 @@ public:
     QString optionsPage() const { return optionsPage_; }
     /// Runs on the options dialog once it shows (tests drive it from here).
     std::function<void(OptionsDialog&)> optionsShown;
+
+    /// "File Statistics": the statistics dialog on the open deck (a source or
+    /// packaged deck, the editor not showing), with its advanced dialog. The
+    /// study windows' clocks stand still while it is open; afterwards the
+    /// study window on show comes back, or the question window shows the pair
+    /// the advanced dialog jumped to.
+    void openStatistics();
+    /// Runs on the statistics dialog once it shows (tests drive it from here).
+    std::function<void(StatisticsDialog&)> statisticsShown;
 
     /// The menu item or hidden command of that name ("openDeckAction", "recentFile3Action",
     /// "toggleBrowseAction" ...); null for an unknown name.
@@ -142,6 +152,12 @@ private:
     void rebuildRecentMenu();
     void openDemo(const QString& file, const QString& notice, bool noticeOnlyWhenPresent);
     void goToPair();
+    /// Shows pair `n` in the question window as Go To Pair does: the answer
+    /// on show is scored first.
+    void jumpToPair(int n);
+    /// The study window on show comes to the front (the answer window when it
+    /// shows, else the question window).
+    void raiseStudyWindow();
     void clickHintOrComment();
     void resetStats();
     void showAbout();

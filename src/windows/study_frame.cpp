@@ -28,7 +28,6 @@ PairMenuChoice runPairMenu(QWidget* window, const QPoint& globalPos, bool myAnsw
     QMenu menu(window);
     menu.setObjectName(QStringLiteral("pairMenu"));
     menu.setToolTipsVisible(true);  // a reading item that is off says why
-    const auto later = [&menu](const char* text) { menu.addAction(QString::fromLatin1(text))->setEnabled(false); };
     std::vector<std::pair<QAction*, QAction*>> linked;  // the menu's entry and the main menu's item
     const auto link = [&](const char* text, QAction* target) {
         QAction* entry = menu.addAction(QString::fromLatin1(text));
@@ -42,12 +41,12 @@ PairMenuChoice runPairMenu(QWidget* window, const QPoint& globalPos, bool myAnsw
         mine->setEnabled(myAnswerEnabled);
     }
     link("&Edit Current Q&&A Pair", pairCommands.edit);
-    later("&Copy Current Q&&A Pair");
+    link("&Copy Current Q&&A Pair", pairCommands.copy);
     link("&Delete Current Q&&A Pair", pairCommands.remove);
     QAction* go = menu.addAction(QStringLiteral("&Go To Pair..."));
     link("&Insert New Q&&A Pair After This One", pairCommands.insert);
     link("I&nsert New Q&&A Pair At End Of Deck", pairCommands.addAtEnd);
-    later("&File Statistics...");
+    link("&File Statistics...", pairCommands.statistics);
     if (!readAloud.isEmpty()) {
         menu.addSeparator();
         menu.addActions(readAloud);

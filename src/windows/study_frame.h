@@ -36,6 +36,8 @@ struct PairCommandActions {
     QAction* insert = nullptr;
     QAction* addAtEnd = nullptr;
     QAction* options = nullptr;
+    QAction* copy = nullptr;        // the pair's question and answer to the clipboard
+    QAction* statistics = nullptr;  // the file statistics
 };
 
 /// What was chosen in the pop-up menu of a study window's panes.
@@ -43,9 +45,8 @@ enum class PairMenuChoice { None, ShowMyAnswer, GoToPair };
 
 /// Runs the pop-up menu of the panes at `globalPos`: the pair commands of
 /// both windows, "&Show MY Answer..." only in the answer window
-/// (`myAnswerItem`). "&Options" and the editor's pair commands act as the
-/// main menu's `pairCommands`; the entries whose windows come later (the
-/// pair copy, statistics) are there but disabled. The main
+/// (`myAnswerItem`). "&Options", the editor's pair commands, the pair copy
+/// and the file statistics act as the main menu's `pairCommands`. The main
 /// menu's `readAloud` items follow at the end, acting as they do there.
 /// Opened over a text (`textView`: the text pane or the page), it ends with
 /// that text's "Copy" and "Select All".

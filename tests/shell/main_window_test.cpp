@@ -114,7 +114,7 @@ private slots:
 
         s.main->openDeck(s.deck("Birds.KDS"));
         QVERIFY(s.program.shell.deckOpen);
-        QVERIFY(s.enabled("saveAsAction") && s.enabled("exitDeckAction"));
+        QVERIFY(s.enabled("saveAsAction") && s.enabled("exitDeckAction") && s.enabled("statisticsAction"));
         QVERIFY(s.main->menu(QStringLiteral("editMenu"))->isEnabled());
         QVERIFY(s.enabled("goToPairAction") && s.enabled("toggleBrowseAction"));
         QVERIFY(s.main->speedButton(QStringLiteral("saveAsButton"))->isEnabled());
@@ -123,7 +123,7 @@ private slots:
 
         s.main->action(QStringLiteral("exitDeckAction"))->trigger();
         QVERIFY(!s.program.shell.deckOpen);
-        QVERIFY(!s.enabled("exitDeckAction"));
+        QVERIFY(!s.enabled("exitDeckAction") && !s.enabled("statisticsAction"));
         QCOMPARE(s.main->applicationTitle(), QStringLiteral("Kardomat"));
         QVERIFY(std::filesystem::exists(s.dir.file("Birds.KDD")));
     }
@@ -134,7 +134,7 @@ private slots:
         // The menu states follow the kind of the deck that was loaded.
         s.program.shell.deckKind = DeckKind::Packaged;
         s.main->deckMenusChanged();
-        QVERIFY(!s.enabled("saveAsAction") && s.enabled("exitDeckAction"));
+        QVERIFY(!s.enabled("saveAsAction") && s.enabled("exitDeckAction") && s.enabled("statisticsAction"));
         QVERIFY(!s.main->speedButton(QStringLiteral("saveAsButton"))->isEnabled());
         QVERIFY(s.main->menu(QStringLiteral("editMenu"))->isEnabled());
         QVERIFY(!s.visible("endTestAction"));
@@ -142,6 +142,7 @@ private slots:
         s.program.shell.deckKind = DeckKind::Test;
         s.main->deckMenusChanged();
         QVERIFY(s.visible("endTestAction"));
+        QVERIFY(!s.enabled("statisticsAction"));
         for (const char* name : {"fileMenu", "editMenu", "optionsMenu", "demosMenu", "helpMenu"})
             QVERIFY(!s.main->menu(QString::fromLatin1(name))->menuAction()->isVisible());
         QVERIFY(s.main->speedButton(QStringLiteral("openDeckButton"))->isHidden());
