@@ -1,6 +1,8 @@
 #include "windows/study_look.h"
 
 #include "platform/picture_loader.h"
+#include "settings/font_style.h"
+#include "util/text.h"
 #include "windows/study_pane.h"
 
 #include <QAccessible>
@@ -30,6 +32,15 @@ QFont deckFont(const std::string& name, int pointSize, FontStyle style) {
     font.setUnderline(style.underline);
     font.setStrikeOut(style.strikeOut);
     return font;
+}
+
+void setMenuFont(QWidget& widget, const AppSettings& app) {
+    widget.setFont(deckFont(app.WFontName, app.WFontSize, parseStyleList(app.WFontStyle)));
+    const QColor text = deckColour(leadingInt(app.WFontColor));
+    QPalette look = widget.palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        look.setColor(role, text);
+    widget.setPalette(look);
 }
 
 QString fontRule(const QFont& font) {

@@ -17,6 +17,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QTextBrowser;
+class UserInterface;
 
 /// Borderless and black, the picture painted over it.
 class PictureZoom : public QWidget {
@@ -48,6 +49,9 @@ public:
     /// file cannot be read as RTF.
     bool showPage(const QString& path, const QColor& background, bool enableLinks);
     QTextBrowser* view() const { return view_; }
+    /// Asks before a link starts a program (followPageLink); without it such
+    /// a link does nothing.
+    void setUserInterface(UserInterface* ui) { ui_ = ui; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,6 +60,7 @@ protected:
 private:
     QTextBrowser* view_;
     bool enableLinks_ = false;
+    UserInterface* ui_ = nullptr;
     QString pageFolder_;  ///< folder of the page shown: relative links start there
 };
 
