@@ -64,10 +64,10 @@ IntroductionWindow::IntroductionWindow(Program& program, const QString& introPat
     setObjectName(QStringLiteral("IntroductionWindow"));
     setWindowTitle(fileNameText(introductionCaption(p_.deck.sourcePath, p_.shell.deckKind)));
     setMenuFont(*this, p_.app);
+    keepFontUnderSkin(*this);
 
     view_->setObjectName(QStringLiteral("introView"));
     view_->setAccessibleName(QStringLiteral("Introduction"));
-    view_->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
     // Links are ours to follow, and only when the deck allows it: the
     // browser would try to show the target as a page of its own.
     view_->setOpenLinks(false);
@@ -188,5 +188,5 @@ void IntroductionWindow::openFullScreen() {
         zoom_ = new PageZoom(this);
         zoom_->setUserInterface(&p_.ui);
     }
-    zoom_->showPage(introPath_, background(), p_.settings.EnableRTFLinks == 1);
+    zoom_->showPage(introPath_, background(), p_.settings.EnableRTFLinks == 1, introReading());
 }

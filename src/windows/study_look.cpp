@@ -6,6 +6,7 @@
 #include "windows/study_pane.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
@@ -41,6 +42,13 @@ void setMenuFont(QWidget& widget, const AppSettings& app) {
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
         look.setColor(role, text);
     widget.setPalette(look);
+}
+
+void keepFontUnderSkin(QWidget& window) {
+    // Without a skin the font reaches every control as it is, and so does the
+    // text colour of the palette, which a style sheet of the window would stop.
+    const bool skinned = qApp && !qApp->styleSheet().isEmpty();
+    window.setStyleSheet(skinned ? QStringLiteral("QWidget { %1 }").arg(fontRule(window.font())) : QString());
 }
 
 QString fontRule(const QFont& font) {

@@ -78,11 +78,14 @@ void TipsDialog::showEvent(QShowEvent* event) {
     if (skins_ && QString::fromStdString(app_.MainSkin) != kNoSkin)
         skins_->useSkin(skinFolder_, QString::fromStdString(app_.MainSkin));
     setMenuFont(*this, app_);
+    keepFontUnderSkin(*this);
     // The greeting stands out in the same font.
     QFont heading = font();
     heading.setBold(true);
     heading.setPointSizeF(heading.pointSizeF() * 1.4);
     welcome_->setFont(heading);
+    welcome_->setStyleSheet(styleSheet().isEmpty() ? QString()
+                                                   : QStringLiteral("QLabel { %1 }").arg(fontRule(heading)));
     showNextTip();
     QDialog::showEvent(event);
 }

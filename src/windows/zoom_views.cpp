@@ -125,8 +125,8 @@ PageZoom::PageZoom(QWidget* parent)
     });
 }
 
-bool PageZoom::showPage(const QString& path, const QColor& background, bool enableLinks) {
-    if (!readRtfFile(path, *view_->document())) {
+bool PageZoom::showPage(const QString& path, const QColor& background, bool enableLinks, const RtfOptions& reading) {
+    if (!readRtfFile(path, *view_->document(), reading)) {
         view_->clear();
         hide();
         return false;

@@ -258,6 +258,9 @@ private slots:
         QVERIFY(zoom->isVisible());
         QCOMPARE(zoom->view()->document()->begin().text(), QStringLiteral("Welcome to Birds"));
         QCOMPARE(zoom->view()->palette().color(QPalette::Base), deckColour(0xC0FFEE));
+        // Its link in the same link style.
+        QCOMPARE(zoom->view()->document()->find(QStringLiteral("More birds")).charFormat().foreground().color(),
+                 QColor(0, 128, 0));
         QCOMPARE(zoom->geometry(), w->screen()->geometry());
         // A click closes it; the window stays.
         QTest::mouseClick(zoom->view()->viewport(), Qt::LeftButton, {}, QPoint(5, zoom->height() - 5));

@@ -132,13 +132,24 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY(skins.isActive());
         QCOMPARE(skins.skinName(), QStringLiteral("Meadow"));
-        QCOMPARE(dialog.font().pointSize(), 13);
-        QVERIFY(dialog.font().italic());
-        QCOMPARE(dialog.palette().color(QPalette::Text), QColor(128, 0, 0));
-        // The greeting is larger, in the same family.
+        // The font reaches the controls the skin styles too.
+        for (QWidget* control : {static_cast<QWidget*>(dialog.tipView()), static_cast<QWidget*>(dialog.runButton())}) {
+            QCOMPARE(control->font().pointSize(), 13);
+            QVERIFY(control->font().italic());
+        }
+        // The greeting is larger and bold, in the same family.
         QCOMPARE(dialog.welcomeLabel()->font().family(), dialog.font().family());
         QVERIFY(dialog.welcomeLabel()->font().bold());
+        QVERIFY(dialog.welcomeLabel()->font().pointSizeF() > 13);
         skins.deactivate();
+
+        // Without a skin the text takes the font's colour.
+        app.MainSkin = "None";
+        TipsDialog plain(app, &skins, QStringLiteral(KARDOMAT_SKINS));
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        QVERIFY(!skins.isActive());
+        QCOMPARE(plain.tipView()->palette().color(QPalette::Text), QColor(128, 0, 0));
     }
 
     void controlsHaveNamesAndTabInReadingOrder() {
