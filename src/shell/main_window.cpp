@@ -406,7 +406,8 @@ void MainWindow::finishStartup(const std::vector<std::string>& params) {
     if (!p_) return;
     // The tips come before any deck opens.
     if (p_->app.EnableStartupTips == 1) openStartupTips();
-    if (p_->shell.switches.debugMessages) p_->ui.showMessage("End Of TFMain.FormCreate");  // its wording is kept as it was
+    // Its wording is kept as it was.
+    if (p_->shell.switches.debugMessages) p_->ui.showMessage("End Of TFMain.FormCreate");
     openCommandLineDecks(params);
 }
 

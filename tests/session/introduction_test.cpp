@@ -36,7 +36,8 @@ struct IntroAudioFiles {
     DeckSettings settings;
 
     IntroAudioFiles() {
-        for (const char* folder : {"decks", "sounds", "unpacked", "elsewhere"}) std::filesystem::create_directories(dir.file(folder));
+        for (const char* folder : {"decks", "sounds", "unpacked", "elsewhere"})
+            std::filesystem::create_directories(dir.file(folder));
         deck.openedPath = dir.file("decks/Birds.KDZ");
         deck.deckFolder = dir.file("decks/");
         deck.sourcePath = dir.file("unpacked/Birds.KDS");
