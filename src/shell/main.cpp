@@ -89,7 +89,6 @@ int main(int argc, char** argv) {
     server.listen();
     window.applyStartupSettings();
     window.show();
-    if (program.shell.switches.debugMessages) ui.showMessage("End Of TFMain.FormCreate");  // its wording is kept as it was
-    window.openCommandLineDecks(params);
+    window.finishStartup(params);
     return QApplication::exec();
 }

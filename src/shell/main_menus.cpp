@@ -178,7 +178,7 @@ const std::vector<MenuItem>& mainMenuItems() {
 
             item(P::Help, "helpContentsAction", "&Contents", {C::HelpContents}, R::Always, QKeySequence(Qt::Key_F1)),
             item(P::Help, "tutorialAction", "&Tutorial", {C::HelpTutorial}),
-            item(P::Help, "startupTipsAction", "Open &Startup Tips Dialog...", {}, R::Later),
+            item(P::Help, "startupTipsAction", "Open &Startup Tips Dialog...", {C::StartupTips}),
             item(P::Help, "efficientStudyAction", "&Make Study More Efficient", {C::HelpEfficientStudy}),
             item(P::Help, "helpOnHelpAction", "&How To Use Help", {C::HelpOnHelp}),
             separator(P::Help),

@@ -45,6 +45,7 @@ enum class MenuCommand {
     HelpTutorial,
     HelpEfficientStudy,
     HelpOnHelp,
+    StartupTips,
     VisitWebSite,
     EmailSupport,
     DownloadStudyDecks,

@@ -24,9 +24,12 @@
 #include "windows/question_window.h"
 #include "windows/status_panel.h"
 #include "windows/editor_window.h"
+#include "windows/introduction_window.h"
 #include "windows/options_dialog.h"
 #include "windows/statistics_dialog.h"
+#include "windows/study_look.h"
 #include "windows/study_windows.h"
+#include "windows/tips_dialog.h"
 #include "editor/clipboard_text.h"
 #include "session/outside_programs.h"
 #include "session/pair_storing.h"
@@ -39,6 +42,7 @@
 #include <QProcess>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QVBoxLayout>
@@ -192,6 +196,7 @@ void MainWindow::run(const MenuCall& call) {
         case MenuCommand::HelpTutorial: helpWindow()->showTopic(6); break;
         case MenuCommand::HelpEfficientStudy: helpWindow()->showTopic(51); break;
         case MenuCommand::HelpOnHelp: helpWindow()->showHelpOnHelp(); break;
+        case MenuCommand::StartupTips: openStartupTips(); break;
         case MenuCommand::VisitWebSite: openLink(kHomePage, webFailure()); break;
         case MenuCommand::EmailSupport: openMail(kSupportAddress, "Support Request"); break;
         case MenuCommand::DownloadStudyDecks: openLink(kStudyDecksPage, webFailure()); break;
@@ -289,22 +294,8 @@ void MainWindow::showDeckBackground() {
 }
 
 void MainWindow::applyMenuFont() {
-    const AppSettings& app = p_->app;
-    QFont font(QString::fromStdString(app.WFontName));
-    font.setPointSize(std::max(1, app.WFontSize));
-    const FontStyle styles = parseStyleList(app.WFontStyle);
-    font.setBold(styles.bold);
-    font.setItalic(styles.italic);
-    font.setUnderline(styles.underline);
-    font.setStrikeOut(styles.strikeOut);
-    setFont(font);
-    // The text colour of the menus and the speed buttons (a skin's own text
-    // colour wins where it styles them).
-    const Rgb rgb = colourParts(leadingInt(app.WFontColor));
-    QPalette look = palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        look.setColor(role, QColor(rgb.red, rgb.green, rgb.blue));
-    setPalette(look);
+    // With the text colour of the menus and the speed buttons.
+    setMenuFont(*this, p_->app);
 }
 
 void MainWindow::showOptionsLook() {
@@ -434,6 +425,22 @@ void MainWindow::openCommandLineDecks(const std::vector<std::string>& params) {
         // must not land there.
         openDeck(path.empty() ? param : path);
     }
+}
+
+void MainWindow::finishStartup(const std::vector<std::string>& params) {
+    if (!p_) return;
+    // The tips come before any deck opens.
+    if (p_->app.EnableStartupTips == 1) openStartupTips();
+    // Its wording is kept as it was.
+    if (p_->shell.switches.debugMessages) p_->ui.showMessage("End Of TFMain.FormCreate");
+    openCommandLineDecks(params);
+}
+
+void MainWindow::openStartupTips() {
+    if (!p_) return;
+    const DialogOwner owner(this);
+    openTipsDialog(p_->app, p_->ui, skins_.get(), skinFolder(QString::fromStdString(p_->folders.programDir)),
+                   owner.window());
 }
 
 HelpWindow* MainWindow::helpWindow() {
@@ -693,7 +700,13 @@ void MainWindow::setApplicationTitle(const std::string& title) {
     setWindowIconText(applicationTitle_);
 }
 
-void MainWindow::showIntroduction(const std::string&) {}
+void MainWindow::showIntroduction(const std::string& introPath) {
+    if (!p_) return;
+    const DialogOwner owner(this);
+    IntroductionWindow window(*p_, QFile::decodeName(QByteArray::fromStdString(introPath)), study_.get(),
+                              owner.window());
+    window.exec();
+}
 
 void MainWindow::loadCheersAndJeers() {
     if (study_) study_->loadCheersAndJeers();

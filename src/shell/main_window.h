@@ -57,6 +57,12 @@ public:
     /// Opens the decks named on the command line (switches left out), each
     /// put at the top of the recent files list first.
     void openCommandLineDecks(const std::vector<std::string>& params);
+    /// The start-up once the window shows: the tips dialog when
+    /// EnableStartupTips is 1, the diagnostic message with "/D", then the
+    /// decks named on the command line.
+    void finishStartup(const std::vector<std::string>& params);
+    /// "Open &Startup Tips Dialog...": the tips dialog, modal.
+    void openStartupTips();
     SkinData& skins() { return *skins_; }
     /// The help window, made when first asked for.
     HelpWindow* helpWindow();

@@ -1,9 +1,12 @@
 #include "windows/study_look.h"
 
 #include "platform/picture_loader.h"
+#include "settings/font_style.h"
+#include "util/text.h"
 #include "windows/study_pane.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
@@ -30,6 +33,22 @@ QFont deckFont(const std::string& name, int pointSize, FontStyle style) {
     font.setUnderline(style.underline);
     font.setStrikeOut(style.strikeOut);
     return font;
+}
+
+void setMenuFont(QWidget& widget, const AppSettings& app) {
+    widget.setFont(deckFont(app.WFontName, app.WFontSize, parseStyleList(app.WFontStyle)));
+    const QColor text = deckColour(leadingInt(app.WFontColor));
+    QPalette look = widget.palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        look.setColor(role, text);
+    widget.setPalette(look);
+}
+
+void keepFontUnderSkin(QWidget& window) {
+    // Without a skin the font reaches every control as it is, and so does the
+    // text colour of the palette, which a style sheet of the window would stop.
+    const bool skinned = qApp && !qApp->styleSheet().isEmpty();
+    window.setStyleSheet(skinned ? QStringLiteral("QWidget { %1 }").arg(fontRule(window.font())) : QString());
 }
 
 QString fontRule(const QFont& font) {

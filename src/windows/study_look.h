@@ -3,6 +3,7 @@
 // fonts turned into Qt's, the colours of the status fields, and the pictures
 // that mark an answer correct or incorrect.
 
+#include "settings/app_settings.h"
 #include "settings/deck_settings.h"
 #include "study/window_texts.h"
 
@@ -22,6 +23,15 @@ class StudyPane;
 QColor deckColour(int colour);
 /// A deck font: name, size in points (sizes below 1 become 1), styles.
 QFont deckFont(const std::string& name, int pointSize, FontStyle style);
+/// Gives `widget` the font of the main window and the dialogs (WFontName,
+/// WFontSize, WFontStyle of `app`) and its text colour (WFontColor, a decimal
+/// colour number). A skin's own text colour wins where it styles a control.
+void setMenuFont(QWidget& widget, const AppSettings& app);
+/// Keeps the font of `window` on all of its controls, also under a skin: a
+/// control the skin's style sheet styles (a button, a text box) no longer
+/// takes its window's font, unless a style sheet of the window names it.
+/// Without a skin (no application style sheet) the window keeps none.
+void keepFontUnderSkin(QWidget& window);
 /// Gives a text pane the look of one side of the pair: the answer's font and
 /// colours with `answerSide`, else the question's; centred as the deck says.
 void setSideLook(StudyPane& pane, const DeckSettings& settings, bool answerSide);

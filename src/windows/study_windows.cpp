@@ -58,7 +58,10 @@ PictureZoom* StudyWindows::pictureZoom() {
 }
 
 PageZoom* StudyWindows::pageZoom() {
-    if (!pageZoom_) pageZoom_ = std::make_unique<PageZoom>();
+    if (!pageZoom_) {
+        pageZoom_ = std::make_unique<PageZoom>();
+        pageZoom_->setUserInterface(&p_.ui);
+    }
     return pageZoom_.get();
 }
 

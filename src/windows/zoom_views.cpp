@@ -2,9 +2,9 @@
 
 #include "platform/picture_loader.h"
 #include "platform/rtf_reader.h"
+#include "windows/page_links.h"
 #include "windows/study_look.h"
 
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTextBrowser>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -120,20 +121,12 @@ PageZoom::PageZoom(QWidget* parent)
     view_->setOpenExternalLinks(false);
     view_->viewport()->installEventFilter(this);
     connect(view_, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
-        if (!enableLinks_) return;
-        if (link.isRelative() && link.path().isEmpty()) {
-            // "#location": a place in this page.
-            if (link.hasFragment()) view_->scrollToAnchor(link.fragment());
-            return;
-        }
-        const QUrl target =
-            link.isRelative() ? QUrl::fromLocalFile(pageFolder_ + QLatin1Char('/')).resolved(link) : link;
-        QDesktopServices::openUrl(target);
+        if (enableLinks_) followPageLink(link, *view_, pageFolder_, ui_);
     });
 }
 
-bool PageZoom::showPage(const QString& path, const QColor& background, bool enableLinks) {
-    if (!readRtfFile(path, *view_->document())) {
+bool PageZoom::showPage(const QString& path, const QColor& background, bool enableLinks, const RtfOptions& reading) {
+    if (!readRtfFile(path, *view_->document(), reading)) {
         view_->clear();
         hide();
         return false;

@@ -7,6 +7,8 @@
 // either. PictureViewer: a resizable window that shows a picture file and hands
 // it to the outside graphics editor.
 
+#include "platform/rtf_reader.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QString>
@@ -17,6 +19,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QTextBrowser;
+class UserInterface;
 
 /// Borderless and black, the picture painted over it.
 class PictureZoom : public QWidget {
@@ -44,10 +47,14 @@ public:
     explicit PageZoom(QWidget* parent = nullptr);
     /// Loads the RTF page at `path` over the whole screen and shows the window.
     /// `background`: the view's background colour. Links act (opened by the
-    /// system) only when `enableLinks`. False, with nothing shown, when the
-    /// file cannot be read as RTF.
-    bool showPage(const QString& path, const QColor& background, bool enableLinks);
+    /// system) only when `enableLinks`. `reading`: how the page is read (the
+    /// look of its links). False, with nothing shown, when the file cannot be
+    /// read as RTF.
+    bool showPage(const QString& path, const QColor& background, bool enableLinks, const RtfOptions& reading = {});
     QTextBrowser* view() const { return view_; }
+    /// Asks before a link starts a program (followPageLink); without it such
+    /// a link does nothing.
+    void setUserInterface(UserInterface* ui) { ui_ = ui; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,6 +63,7 @@ protected:
 private:
     QTextBrowser* view_;
     bool enableLinks_ = false;
+    UserInterface* ui_ = nullptr;
     QString pageFolder_;  ///< folder of the page shown: relative links start there
 };
 
