@@ -1000,11 +1000,12 @@ TEST_F(DeckSettingsTest, CheersThatCannotPlayDoNotStopTheDeck) {
     EXPECT_EQ(settings.CRate, 0);  // kept as stored
     EXPECT_EQ(settings.JRate, -3);
 
-    // In extended mode they play, and their folder must be there.
+    // In extended mode they play; a folder that went away still lets the
+    // deck open (the cheers then come from the program's own folder).
     extendedMode = true;
     files(deckWith(cheers));
-    EXPECT_EQ(read().loadResult, DeckLoadResult::DataError);
-    EXPECT_EQ(ui.texts(), std::vector<std::string>{"The Directory Specified For Cheers & Jeers Files Does Not Exist."});
+    EXPECT_EQ(read().loadResult, DeckLoadResult::Ok);
+    EXPECT_TRUE(ui.calls().empty());
 }
 
 TEST_F(DeckSettingsTest, ReadReportsTheVerdictAsLoadResult) {
