@@ -54,6 +54,7 @@ void AnswerWindow::build() {
     const StudyFrame frame = buildStudyFrame(this, commentButton_, myAnswerButton_);
     status_ = frame.status;
     pane_ = frame.pane;
+    pane_->setUserInterface(&p_.ui);
     player_ = frame.player;
     panels_ = frame.panels;
 

@@ -70,6 +70,7 @@ void QuestionWindow::build() {
     const StudyFrame frame = buildStudyFrame(this, hintButton_, browseToggle_);
     status_ = frame.status;
     pane_ = frame.pane;
+    pane_->setUserInterface(&p_.ui);
     player_ = frame.player;
     panels_ = frame.panels;
     // A test shows its own panel where the status bar is.

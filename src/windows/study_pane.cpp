@@ -1,10 +1,11 @@
 #include "windows/study_pane.h"
 
+#include "windows/page_links.h"
+
 #include "platform/rtf_reader.h"
 #include "windows/study_look.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -89,11 +90,7 @@ StudyPane::StudyPane(QWidget* parent) : QWidget(parent) {
     connect(picture_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { emit menuRequested(picture_->mapToGlobal(at), nullptr); });
     connect(page_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-        if (!linksEnabled_) return;
-        QUrl target = url;
-        if (target.isRelative() && !pagePath_.isEmpty())
-            target = QUrl::fromLocalFile(QFileInfo(pagePath_).dir().filePath(url.toString()));
-        QDesktopServices::openUrl(target);
+        if (linksEnabled_) followPageLink(url, *page_, QFileInfo(pagePath_).absolutePath(), ui_);
     });
 }
 

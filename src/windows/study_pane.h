@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class QTextBrowser;
+class UserInterface;
 class QTextEdit;
 class QVideoWidget;
 
@@ -66,6 +67,9 @@ public:
     /// Loads the rich-text page shown over the picture area; false when it
     /// cannot be read. `enableLinks`: its links open in the system's browser.
     bool setPage(const QString& path, const QColor& background, bool enableLinks);
+    /// Asks before a link of the page starts a program; without it such a
+    /// link does nothing.
+    void setUserInterface(UserInterface* ui) { ui_ = ui; }
     QString pagePath() const { return pagePath_; }
     /// The video widget of the window's player, shown in the picture pane
     /// while `on` (over the picture, under a page).
@@ -106,4 +110,5 @@ private:
     bool centreV_ = false;
     bool centreH_ = false;
     bool linksEnabled_ = false;
+    UserInterface* ui_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "platform/media_player.h"
 #include "state/program.h"
 #include "windows/study_look.h"
+#include "windows/study_pane.h"
 #include "windows/zoom_views.h"
 
 #include "support/reading_order.h"
@@ -182,6 +183,26 @@ private slots:
         QCOMPARE(f.ui.calls().front(), messageBoxCall("Run Program?", "Do You Want To Run The Program " + tool + "?",
                                                        MessageIcon::Question, MessageButtons::YesNo));
         QVERIFY(catcher.opened.isEmpty());
+        QVERIFY(!std::filesystem::exists(f.dir.file("ran")));
+    }
+
+    // The pair's page in a study window follows its links the same way.
+    void aPageLinkToAProgramAsksInTheStudyWindowsToo() {
+        Intro f("tool.sh");
+        const std::string tool = f.dir.write("tool.sh", "#!/bin/sh\ntouch ran\n");
+        std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+        StudyPane pane;
+        pane.setUserInterface(&f.ui);
+        pane.resize(500, 300);
+        pane.setPaneLayout(PaneLayout::PictureOnly);
+        QVERIFY(pane.setPage(QString::fromStdString(f.introPath), Qt::white, true));
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        f.ui.answer(MessageResult::No);
+        QTest::mouseClick(pane.page()->viewport(), Qt::LeftButton, {}, positionOfText(pane.page(), "More birds"));
+        QCOMPARE(f.ui.calls(), std::vector<UiCall>{messageBoxCall("Run Program?", "Do You Want To Run The Program " +
+                                                                      tool + "?", MessageIcon::Question,
+                                                                  MessageButtons::YesNo)});
         QVERIFY(!std::filesystem::exists(f.dir.file("ran")));
     }
 
