@@ -8,6 +8,7 @@
 #include "state/program.h"
 #include "util/file_names.h"
 
+#include "support/record_marks.h"
 #include "support/deck_text.h"
 #include "support/test_program.h"
 
@@ -28,19 +29,18 @@ const std::string kDeck = DeckText()
                               .str();
 
 struct Spread {
-    int category, box, listFlags;
-    int correctToday, incorrectToday, correctTotal, incorrectTotal;
+    RecordMarks marks;
     int reviewDate, reviewTime;
 };
 
 // Today is 20261213, 12:00. Pair 1 is disabled and on the priority list.
 const Spread kSpread[] = {
-    {0, 1, 3, 1, 2, 2, 5, 20261212, 120000},
-    {1, 2, 1, 3, 0, 4, 5, 20261210, 120000},  // box 2 (3 days), reviewed 3 days ago: due
-    {2, 5, 0, 0, 0, 0, 0, 20261201, 120000},  // box 5 (24 days): not due
-    {0, 7, 2, 0, 1, 0, 1, 20261101, 120000},  // disabled
-    {1, 3, 0, 2, 1, 4, 5, 20261207, 130000},  // box 3 (6 days): due only from 13:00
-    {2, 9, 0, 0, 0, 7, 0, 20261213, 90000},   // reviewed today
+    {{0, 1, 3, 1, 2, 2, 5}, 20261212, 120000},
+    {{1, 2, 1, 3, 0, 4, 5}, 20261210, 120000},  // box 2 (3 days), reviewed 3 days ago: due
+    {{2, 5, 0, 0, 0, 0, 0}, 20261201, 120000},  // box 5 (24 days): not due
+    {{0, 7, 2, 0, 1, 0, 1}, 20261101, 120000},  // disabled
+    {{1, 3, 0, 2, 1, 4, 5}, 20261207, 130000},  // box 3 (6 days): due only from 13:00
+    {{2, 9, 0, 0, 0, 7, 0}, 20261213, 90000},   // reviewed today
 };
 
 struct Statistics : TestProgram {
@@ -49,13 +49,7 @@ struct Statistics : TestProgram {
         for (int n = 1; n <= 6; ++n) {
             const Spread& s = kSpread[n - 1];
             PairStudyRecord& r = program.deck.records.record(n);
-            r.category = LearningCategory(s.category);
-            r.leitnerBox = s.box;
-            r.listFlags = s.listFlags;
-            r.correctToday = s.correctToday;
-            r.incorrectToday = s.incorrectToday;
-            r.correctTotal = s.correctTotal;
-            r.incorrectTotal = s.incorrectTotal;
+            applyMarks(r, s.marks);
             r.lastReviewDate = s.reviewDate;
             r.lastReviewTime = s.reviewTime;
         }

@@ -6,6 +6,7 @@
 #include "util/file_names.h"
 #include "util/folders.h"
 
+#include "support/record_marks.h"
 #include "support/temp_dir.h"
 #include "support/tool_run.h"
 
@@ -29,25 +30,15 @@ int today() {
     return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
 }
 
-struct Marks {
-    int category, box, listFlags, correctToday, incorrectToday, correctTotal, incorrectTotal;
-};
-
 // Record lines for the five pairs of capitals.KDS, last reviewed long ago.
-std::string recordLines(std::initializer_list<Marks> marks) {
+std::string recordLines(std::initializer_list<RecordMarks> marks) {
     std::string lines;
     int n = 0;
-    for (const Marks& m : marks) {
+    for (const RecordMarks& m : marks) {
         PairStudyRecord r;
         r.lastReviewDate = 20200101;
         r.lastReviewTime = 120000;
-        r.category = LearningCategory(m.category);
-        r.leitnerBox = m.box;
-        r.listFlags = m.listFlags;
-        r.correctToday = m.correctToday;
-        r.incorrectToday = m.incorrectToday;
-        r.correctTotal = m.correctTotal;
-        r.incorrectTotal = m.incorrectTotal;
+        applyMarks(r, m);
         r.editDate = 20200101;
         r.editTime = 120000;
         r.pairId = 10000000 + ++n;

@@ -15,6 +15,7 @@
 #include "windows/study_pane.h"
 #include "windows/study_windows.h"
 
+#include "support/record_marks.h"
 #include "support/deck_text.h"
 #include "support/reading_order.h"
 #include "support/test_program.h"
@@ -52,34 +53,19 @@ std::string wordsDeck() {
         .pair("the end", "el fin");
 }
 
-struct KnownRecord {
-    LearningCategory category;
-    int box;
-    int listFlags;  // bit 0 priority list, bit 1 disabled
-    int correctToday, incorrectToday, correctTotal, incorrectTotal;
-};
-
 // The records of pairs 1 to 5. Sums: 6 and 3 today, 30 and 13 since the
 // last clear; pairs missed most: 3, 1, 5, 2 (pair 4 never).
-constexpr KnownRecord kRecords[] = {
-    {LearningCategory::Unlearned, 1, 3, 2, 1, 10, 4},
-    {LearningCategory::ShortTermLearned, 2, 1, 1, 0, 5, 1},
-    {LearningCategory::LongTermLearned, 4, 0, 0, 2, 8, 6},
-    {LearningCategory::ShortTermLearned, 2, 0, 3, 0, 7, 0},
-    {LearningCategory::Unlearned, 7, 0, 0, 0, 0, 2},
+constexpr RecordMarks kRecords[] = {
+    {0, 1, 3, 2, 1, 10, 4},
+    {1, 2, 1, 1, 0, 5, 1},
+    {2, 4, 0, 0, 2, 8, 6},
+    {1, 2, 0, 3, 0, 7, 0},
+    {0, 7, 0, 0, 0, 0, 2},
 };
 
 void setKnownRecords(Program& program) {
     for (int n = 1; n <= 5; ++n) {
-        const KnownRecord& k = kRecords[n - 1];
-        PairStudyRecord& r = program.deck.records.record(n);
-        r.category = k.category;
-        r.leitnerBox = k.box;
-        r.listFlags = k.listFlags;
-        r.correctToday = k.correctToday;
-        r.incorrectToday = k.incorrectToday;
-        r.correctTotal = k.correctTotal;
-        r.incorrectTotal = k.incorrectTotal;
+        applyMarks(program.deck.records.record(n), kRecords[n - 1]);
     }
 }
 
