@@ -186,6 +186,17 @@ HistoryOwner historyOwnerOf(const Program& p) {
     return owner;
 }
 
+std::vector<ProgressDay> progressUpToNow(const Folders& folders, const Program& p) {
+    std::vector<ProgressDay> days = readProgressHistory(folders, historyOwnerOf(p));
+    if (days.empty()) return days;
+    const ProgressDay now = progressDayOf(deckFigures(p.deck), p.shell.todayNumber);
+    if (days.back().date == now.date)
+        days.back() = now;
+    else if (days.back().date < now.date)
+        days.push_back(now);
+    return days;
+}
+
 void recordDeckProgress(const Program& p) {
     if (p.shell.deckKind == DeckKind::Test || !p.deck.pairStore) return;
     // The history is not precious: a failure leaves the old file and says nothing.

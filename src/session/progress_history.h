@@ -75,6 +75,12 @@ ProgressDay progressDayOf(const DeckFigures& figures, int date);
 /// opened from and, while MultiUser is 1, the student's ID.
 HistoryOwner historyOwnerOf(const Program& program);
 
+/// The owner's days as the statistics show them while the deck is open: the
+/// recorded days with the program's today brought up to the deck's figures
+/// now (the history is written when the deck closes, so today's answers so far
+/// are not in it yet). Empty while nothing was recorded.
+std::vector<ProgressDay> progressUpToNow(const Folders& folders, const Program& program);
+
 /// At the close of a source or packaged deck: records the day (the program's
 /// today) with the deck's figures. Nothing for a test deck, or when no deck
 /// is loaded. A failure is silent: closing the deck goes on as if it worked.

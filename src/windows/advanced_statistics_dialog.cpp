@@ -77,19 +77,6 @@ std::vector<ChartDay> chartDays(const std::vector<ProgressDay>& history, int box
     return days;
 }
 
-// The recorded days with the last brought up to today: the history is
-// written when the deck closes, so today's answers so far are not in it yet.
-std::vector<ProgressDay> daysUpToNow(const Program& p) {
-    std::vector<ProgressDay> days = readProgressHistory(p.folders, historyOwnerOf(p));
-    if (days.empty()) return days;
-    const ProgressDay now = progressDayOf(deckFigures(p.deck), p.shell.todayNumber);
-    if (days.back().date == now.date)
-        days.back() = now;
-    else if (days.back().date < now.date)
-        days.push_back(now);
-    return days;
-}
-
 QTableWidgetItem* number(int value) {
     auto* item = new QTableWidgetItem(QString::number(value));
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -128,7 +115,7 @@ AdvancedStatisticsDialog::AdvancedStatisticsDialog(Program& program, const Stati
 
     const AdvancedStatistics statistics = advancedStatistics(p_);
     const int boxes = statistics.group == StatisticsGroup::Leitner ? deckStatistics(p_).shownBoxes : 0;
-    history_ = daysUpToNow(p_);
+    history_ = progressUpToNow(p_.folders, p_);
 
     auto* column = new QVBoxLayout(this);
     column->addWidget(buildSummary(statistics));
