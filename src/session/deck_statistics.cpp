@@ -38,6 +38,12 @@ std::string plainQuestion(const Program& p, int n) {
     return text;
 }
 
+
+// A new record carries today's date before the pair was ever asked, so the
+// date alone does not tell that it was answered.
+bool answeredToday(const PairStudyRecord& r, int today) {
+    return r.lastReviewDate == today && r.correctToday + r.incorrectToday > 0;
+}
 }  // namespace
 
 DeckFigures deckFigures(const Deck& deck) {
@@ -133,7 +139,7 @@ AdvancedStatistics advancedStatistics(const Program& p) {
     std::vector<MissedPair> missed;
     for (int n = 1; n <= pairs; ++n) {
         const PairStudyRecord& r = deck.records.record(n);
-        if (!r.disabled() && (leitner ? isDue(p, n) : r.lastReviewDate != p.shell.todayNumber)) ++a.dueNow;
+        if (!r.disabled() && (leitner ? isDue(p, n) : !answeredToday(r, p.shell.todayNumber))) ++a.dueNow;
         correctToday += r.correctToday;
         incorrectToday += r.incorrectToday;
         correctTotal += r.correctTotal;

@@ -124,8 +124,8 @@ struct MissedPair {
 /// The figures of the Advanced view.
 struct AdvancedStatistics {
     /// Enabled pairs due now: in study mode 5 those the Leitner rule finds
-    /// due (isDue); in the other modes those not reviewed today
-    /// (lastReviewDate is not the program's today). Disabled pairs never count.
+    /// due (isDue); in the other modes those not answered today (a right or
+    /// wrong answer counted on the program's today). Disabled pairs never count.
     int dueNow = 0;
     /// Percent correct of today's answers and of those since the counters were
     /// last cleared: "-" when nothing was answered, else a whole number and

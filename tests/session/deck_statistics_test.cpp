@@ -172,8 +172,12 @@ TEST(DeckStatistics, DeckWithoutPairsGivesZerosEverywhere) {
 
 TEST(AdvancedStatistics, DueNowFollowsTheStudyModeAndLeavesDisabledPairsOut) {
     Statistics f;
-    // Not reviewed today: pairs 2, 3 and 5 (1 and 4 are disabled, 6 was reviewed today).
+    // Not answered today: pairs 2, 3 and 5 (1 and 4 are disabled); pair 6
+    // carries today's date without an answer today, as a new record does.
+    EXPECT_EQ(advancedStatistics(f.program).dueNow, 4);
+    f.program.deck.records.record(6).correctToday = 1;
     EXPECT_EQ(advancedStatistics(f.program).dueNow, 3);
+    f.program.deck.records.record(6).correctToday = 0;
     f.leitnerMode(9);
     // The Leitner rule: only pair 2; pair 5 becomes due at 13:00.
     EXPECT_EQ(advancedStatistics(f.program).dueNow, 1);

@@ -304,12 +304,13 @@ private slots:
 
     void theAdvancedTables() {
         Loaded s;
-        // Pairs 1 and 2 were last reviewed before today; pair 1 is disabled.
+        // Pairs 1 and 2 were last reviewed before today (pair 1 is disabled),
+        // pair 5 got no answer today.
         for (int n : {1, 2}) s.program.deck.records.record(n).lastReviewDate = 20261201;
         AdvancedStatisticsDialog d(s.program, s.host());
         QCOMPARE(text(d, "percentToday"), QStringLiteral("67 %"));
         QCOMPARE(text(d, "percentSinceCleared"), QStringLiteral("70 %"));
-        QCOMPARE(text(d, "dueNow"), QStringLiteral("1"));
+        QCOMPARE(text(d, "dueNow"), QStringLiteral("2"));
 
         auto* categories = d.control<QTableWidget>("categoryTable");
         const QStringList rows[] = {
