@@ -106,8 +106,8 @@ QWidget* chartPage(QWidget* parent, const char* name, const QString& readerName,
 
 }  // namespace
 
-AdvancedStatisticsDialog::AdvancedStatisticsDialog(Program& program, const StatisticsHost& host, QWidget* parent)
-    : QDialog(parent), p_(program), host_(host) {
+AdvancedStatisticsDialog::AdvancedStatisticsDialog(Program& program, StatisticsHost host, QWidget* parent)
+    : QDialog(parent), p_(program), host_(std::move(host)) {
     setObjectName(QStringLiteral("AdvancedStatisticsDialog"));
     setWindowTitle(QStringLiteral("Advanced Statistics"));
     setModal(true);

@@ -9,6 +9,7 @@
 // history yet the chart pages say so in a sentence.
 
 #include "session/progress_history.h"
+#include "windows/statistics_dialog.h"
 
 #include <QDialog>
 
@@ -19,12 +20,11 @@ class QTabWidget;
 class QTableWidget;
 struct AdvancedStatistics;
 struct Program;
-struct StatisticsHost;
 
 class AdvancedStatisticsDialog : public QDialog {
     Q_OBJECT
 public:
-    AdvancedStatisticsDialog(Program& program, const StatisticsHost& host, QWidget* parent = nullptr);
+    AdvancedStatisticsDialog(Program& program, StatisticsHost host, QWidget* parent = nullptr);
     ~AdvancedStatisticsDialog() override;
 
     /// A control by object name.
@@ -59,7 +59,7 @@ private:
     void colourCharts();
 
     Program& p_;
-    const StatisticsHost& host_;
+    StatisticsHost host_;
     std::vector<ProgressDay> history_;
     QTabWidget* pages_ = nullptr;
     QTableWidget* missed_ = nullptr;
