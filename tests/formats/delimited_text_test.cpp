@@ -137,9 +137,10 @@ TEST(DelimitedTextWriter, WritesTheHeaderAndQuotesWhatNeedsIt) {
 
 TEST(DelimitedTextWriter, RoundTripKeepsEveryText) {
     const Cards cards = {
+        // First, right after the header block: must not be read as a header line.
+        {"#separator:comma", "#html:true", "#"},
         {"a$#$!b", "100 %", "<Cat>"},
         {"<b>not html</b>", "x^2 &amp; y", ""},
-        {"#separator:comma", "#html:true", "#"},
         {"\"quoted\"", "\"", "a \"b\" c"},
         {"tab\there", "comma, here", "semi;colon|pipe"},
         {"line 1\nline 2\n", "\n", "multi\nline"},
