@@ -24,7 +24,9 @@ bool saveDeck(Program& p, const SourceRewrite& rewrite) {
     const DeckWriteResult result = writeDeck(p.deck, scope, p.ui, request);
     p.view->setBusy(false);
     reportDeckWrite(p.ui, result);
-    recordDeckProgress(p);
+    // The quiet reopen after an edit is no close for the history: the real
+    // close writes the day's line.
+    if (!p.reopenAfterEdit) recordDeckProgress(p);
     return result.ok();
 }
 

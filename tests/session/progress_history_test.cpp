@@ -1,6 +1,7 @@
 // The progress history: one line per day, per deck and student, in the
 // per-user folder.
 #include "session/progress_history.h"
+#include "session/deck_opening.h"
 
 #include "session/deck_closing.h"
 #include "state/program.h"
@@ -80,6 +81,17 @@ TEST(ProgressHistory, EachCloseWritesTheDayAndASecondCloseReplacesIt) {
     ASSERT_EQ(days.size(), 2u);
     EXPECT_EQ(days[1].date, 20261214);
     EXPECT_EQ(days[1].boxes[3], 1);
+}
+
+TEST(ProgressHistory, TheQuietReopenAfterAnEditWritesNoDayTheCloseDoes) {
+    History f;
+    f.dir.write("DECK.KDS", DeckText().head().pairs(3).str());
+    f.loadOpen("DECK.KDS");
+    ASSERT_TRUE(reopenDeckKeepingPair(f.program));
+    EXPECT_FALSE(folderExists(historyFolder(f.folders())));
+    ASSERT_TRUE(closeDeck(f.program));
+    f.owner.deckPath = f.dir.file("DECK.KDS");
+    EXPECT_EQ(readProgressHistory(f.folders(), f.owner).size(), 1u);
 }
 
 TEST(ProgressHistory, EachStudentOfADeckHasAHistoryOfTheirOwn) {
