@@ -13,6 +13,7 @@
 #include "tools/options_commands.h"
 #include "tools/package_commands.h"
 #include "tools/scratch.h"
+#include "tools/exchange_commands.h"
 #include "tools/stats_command.h"
 #include "tools/study_command.h"
 #include "tools/test_commands.h"
@@ -57,6 +58,18 @@ void printUsage(std::FILE* to) {
                  "               history, one line per day it was closed; --json prints one\n"
                  "               JSON object; --student ID reads the records of that student\n"
                  "               of a multi-user deck (refused when there are none)\n"
+                 "  import FILE OUT.KDS [--format tsv|csv|kvtml|apkg] [--category NAME] [--force]\n"
+                 "               make a new deck of another program's cards: tab- or\n"
+                 "               comma-separated text, a KVTML vocabulary file or a flash-card\n"
+                 "               package (.apkg); the format follows the file's extension\n"
+                 "               unless --format names it; --category gives its category to\n"
+                 "               every card without one; pictures and sounds are copied beside\n"
+                 "               the deck; prints what was imported and every note skipped\n"
+                 "  export DECK OUT [--format tsv|csv|kvtml] [--force]\n"
+                 "               write the deck's pairs as tab- or comma-separated text or as a\n"
+                 "               KVTML vocabulary file (by OUT's extension unless --format)\n"
+                 "               import and export never replace an existing file without\n"
+                 "               --force\n"
                  "  touch DECK   open and close the deck exactly as the program does: creates\n"
                  "               or repairs its data file and study records (this one writes)\n"
                  "  study DECK   study the deck in the terminal, reading answers from standard\n"
@@ -446,13 +459,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The teacher's commands and stats read their own options.
-    if (args[0] == "make-test" || args[0] == "results" || args[0] == "stats") {
+    if (args[0] == "make-test" || args[0] == "results" || args[0] == "stats" || args[0] == "import" ||
+        args[0] == "export") {
         const std::vector<std::string> rest(args.begin() + 1, args.end());
         if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
             printUsage(stdout);
             return 0;
         }
         if (args[0] == "stats") return runStatsCommand(rest, stdout, stderr);
+        if (args[0] == "import") return runImportCommand(rest, stdout, stderr);
+        if (args[0] == "export") return runExportCommand(rest, stdout, stderr);
         return args[0] == "make-test" ? runMakeTestCommand(rest, stdout, stderr) : runResultsCommand(rest, stdout, stderr);
     }
     if (args[0] == "options" || args[0] == "set-option") return runOptionCommand(args);
