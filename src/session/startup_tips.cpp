@@ -87,9 +87,10 @@ constexpr std::array<std::string_view, kStartupTipCount> kTips = {
     "the page shows it over the whole screen; its links work when Options|Misc/Audio|Enable Links In .RTF Files is "
     "checked.",
     // 18
-    "When you wish to put content into a new, empty, file, create the file using File|New and then type the pairs "
-    "on the editor's QuickDeck page: type a question, press Tab, type its answer, press Tab, and the pair is stored "
-    "and the next one comes up. Text you already have can be pasted into the two boxes the same way.",
+    "Cards you already have in another program need not be typed again: File|Import makes a new deck of a tab- or "
+    "comma-separated text file, a KVTML vocabulary file or a flash-card package (.apkg), with their categories, "
+    "pictures and sounds, and File|Export writes the open deck out again. For a new, empty, file, use File|New and "
+    "type the pairs on the editor's QuickDeck page: a question, Tab, its answer, Tab, and the next pair comes up.",
 };
 
 }  // namespace
