@@ -55,7 +55,7 @@ struct Exchange : TestProgram {
     }
     std::string openBirds() {
         const std::string deck =
-            dir.write("Birds.KDS", DeckText().head().pair("hola", "hello").pair("perro, the dog", "dog").text());
+            dir.write("Birds.KDS", DeckText().head().pair("hola", "hello").pair("perro, the dog", "dog").str());
         main->openDeck(deck);
         return deck;
     }
@@ -134,7 +134,7 @@ private slots:
             Exchange s;
             s.openBirds();
             s.dir.write("Words.tsv", kWords);
-            const std::string old = DeckText().head().pair("old", "deck").text();
+            const std::string old = DeckText().head().pair("old", "deck").str();
             s.dir.write("Old.kds", old);
             s.chosen = {s.file("Words.tsv"), s.file("Old.kds"), s.file("Other.kds")};
             s.ui.answer(c.answer);
@@ -159,7 +159,10 @@ private slots:
             const char* filter;
             std::string error;  // with "<file>" for the file imported
         } cases[] = {
-            {"Empty.tsv", "\t\n\t\n", "", "No card of <file> could be made a pair, so no deck was made."},
+            {"Empty.tsv", "\t\n\t\n", "",
+             "No card of <file> could be made a pair, so no deck was made.\n"
+             "Skipped: Line 1 has neither a question nor an answer.\n"
+             "Skipped: Line 2 has neither a question nor an answer."},
             {"Words.kvtml", "<kvtml/>", "", "This kind of file cannot be imported yet."},
             // The filter chosen names the format, whatever the extension.
             {"Cards.txt", kWords, "Flash-card packages (*.apkg)", "This kind of file cannot be imported yet."},
@@ -174,7 +177,7 @@ private slots:
             QCOMPARE(s.ui.calls().size(), std::size_t(1));
             QCOMPARE(s.ui.calls()[0].caption, std::string("Import Failed"));
             QCOMPARE(s.ui.calls()[0].icon, MessageIcon::Warning);
-            QVERIFY2(s.ui.calls()[0].text.starts_with(error), s.ui.calls()[0].text.c_str());
+            QVERIFY2(s.ui.calls()[0].text == error, s.ui.calls()[0].text.c_str());
             QVERIFY(!s.program.shell.deckOpen);
             QVERIFY(!std::filesystem::exists(s.dir.file("New.kds")));
             QVERIFY(!std::filesystem::exists(s.dir.file("New.kdd")));
