@@ -40,10 +40,16 @@ std::optional<ExportFormat> exportFormatOfFilter(const QString& filter);
 /// name has none.
 std::string exportExtension(ExportFormat format);
 
+/// The most lines of a summary a message shows: a note or a skipped row
+/// often takes two lines of the box, which then still fits a screen 768
+/// pixels high.
+constexpr int kSummaryMessageLines = 15;
+
 /// The lines shown in the summary message: `text` (lines ended by "\n")
 /// without its last line end; past `maxLines` lines only the first `maxLines`
 /// and then "... and N more (see the list with kardomat-deck <command>)".
-std::string summaryForMessage(const std::string& text, const std::string& command, int maxLines = 25);
+std::string summaryForMessage(const std::string& text, const std::string& command,
+                              int maxLines = kSummaryMessageLines);
 
 /// The window-modal "Importing" dialog over `parent`: its label names the
 /// phase, its bar the share done, its Cancel button stops the import. It

@@ -258,11 +258,11 @@ private slots:
             return text;
         };
         QCOMPARE(summaryForMessage("One.\nTwo.\n", "import"), std::string("One.\nTwo."));
-        const std::string full = summaryForMessage(lines(25), "import");
-        QVERIFY(full.ends_with("\nline 25"));
-        QCOMPARE(summaryForMessage(lines(28), "export"),
-                 summaryForMessage(lines(25), "export") +
-                     "\n... and 3 more (see the list with kardomat-deck export)");
+        const int most = kSummaryMessageLines;
+        const std::string full = summaryForMessage(lines(most), "import");
+        QVERIFY(full.ends_with("\nline " + std::to_string(most)));
+        QCOMPARE(summaryForMessage(lines(most + 3), "export"),
+                 full + "\n... and 3 more (see the list with kardomat-deck export)");
     }
 };
 
