@@ -15,8 +15,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 
+#include <algorithm>
 #include <array>
-#include <utility>
 
 namespace {
 
