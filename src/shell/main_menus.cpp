@@ -94,6 +94,8 @@ const std::vector<MenuItem>& mainMenuItems() {
             item(P::File, "openDeckAction", "&Open...", {C::OpenDeck}, R::Always, ctrl(Qt::Key_O)),
             item(P::File, "openInEditorAction", "Open In &Editor...", {C::OpenInEditor}),
             item(P::File, "saveAsAction", "Save &As...", {C::SaveDeckAs}, R::SourceDeck),
+            item(P::File, "importDeckAction", "&Import...", {C::ImportDeck}),
+            item(P::File, "exportDeckAction", "Expor&t...", {C::ExportDeck}, R::SourceDeck),
             item(P::File, "statisticsAction", "&File Statistics", {C::FileStatistics}, R::Studying),
             item(P::File, "exitDeckAction", "Exit This &Q&&A File", {C::ExitDeck}, R::Studying, ctrl(Qt::Key_Q)),
             separator(P::File, "recentFilesTopSeparator", R::WithRecentFiles),

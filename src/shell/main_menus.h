@@ -29,6 +29,8 @@ enum class MenuCommand {
     NewDeck,
     OpenDeck,
     SaveDeckAs,
+    ImportDeck,
+    ExportDeck,
     ExitDeck,
     OpenRecentFile,
     ClearRecentFiles,

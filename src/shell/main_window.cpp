@@ -84,6 +84,27 @@ MainWindow::MainWindow(Program* program, QWidget* parent) : QMainWindow(parent),
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
         return dialog.selectedFiles().first().toStdString();
     };
+    exchangeDialog = [this](const QString& title, const QStringList& filters, const QString& start,
+                            bool mustExist) -> std::optional<ChosenFile> {
+        const DialogOwner owner(this);
+        QFileDialog dialog(owner.window(), title);
+        dialog.setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        dialog.setAcceptMode(mustExist ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        // Overwriting is the command's own question.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters.value(0));
+        const QFileInfo startInfo(start);
+        if (start.isEmpty() || startInfo.isDir()) {
+            dialog.setDirectory(start);
+        } else {
+            dialog.setDirectory(startInfo.absolutePath());
+            dialog.selectFile(startInfo.fileName());
+        }
+        fitFileDialogColumns(dialog);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+        return ChosenFile{dialog.selectedFiles().first().toStdString(), dialog.selectedNameFilter()};
+    };
     skins_ = std::make_unique<SkinData>();
     menus_ = std::make_unique<MainMenus>(*this, [this](const MenuCall& call) { run(call); });
     // The tool panel runs along the top; the rest of the window is background.
@@ -170,6 +191,8 @@ void MainWindow::run(const MenuCall& call) {
         case MenuCommand::NewDeck: fileNew(); break;
         case MenuCommand::OpenDeck: fileOpen(); break;
         case MenuCommand::SaveDeckAs: fileSaveAs(); break;
+        case MenuCommand::ImportDeck: fileImport(); break;
+        case MenuCommand::ExportDeck: fileExport(); break;
         case MenuCommand::ExitDeck: closeDeckCommand(); break;
         case MenuCommand::OpenRecentFile: chooseRecent(call.slot); break;
         case MenuCommand::ClearRecentFiles: clearRecent(); break;

@@ -6,6 +6,7 @@
 // (ShellView): the core asks it to show the question window, to close the
 // study windows, to set the title and to rebuild the menus.
 
+#include "shell/deck_exchange.h"
 #include "state/shell_view.h"
 
 #include <QMainWindow>
@@ -110,6 +111,14 @@ public:
     std::function<std::optional<std::string>(const QString& title, const QString& filter, const QString& folder,
                                              bool mustExist)>
         fileDialog;
+    /// The file dialogs of Import and Export, which say which of their name
+    /// filters was chosen; `start` is a folder, or a file name to suggest in
+    /// it. Tests replace them.
+    std::function<std::optional<ChosenFile>(const QString& title, const QStringList& filters, const QString& start,
+                                            bool mustExist)>
+        exchangeDialog;
+    /// Runs on the import's progress dialog as it is made (tests drive it).
+    std::function<void(ImportProgressDialog&)> importProgressShown;
 
     // ShellView
     void setBusy(bool busy) override;
@@ -153,6 +162,15 @@ private:
     void fileOpen();
     void fileNew();
     void fileSaveAs();
+    /// "Import...": a new deck made of another program's file, opened for
+    /// study (deck_exchange.cpp).
+    void fileImport();
+    /// The name of the new deck of an import; `replace` is set when the user
+    /// agreed to replace an existing deck of that name.
+    std::optional<ChosenFile> chooseImportDeck(const std::string& importedFile, bool& replace);
+    /// "Export...": the open source deck's pairs written in another
+    /// program's format; the deck stays open (deck_exchange.cpp).
+    void fileExport();
     void chooseRecent(int slot);
     void clearRecent();
     void rebuildRecentMenu();
