@@ -234,6 +234,29 @@ std::string importSummaryText(const ImportSummary& summary, const std::string& d
     return text;
 }
 
+std::optional<std::string> exportTargetProblem(const std::string& deckPath, const std::string& target) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path deckFolder = fs::weakly_canonical(fs::absolute(folderOf(deckPath).empty() ? "." : folderOf(deckPath)), error);
+    const fs::path targetFolder = fs::weakly_canonical(fs::absolute(folderOf(target).empty() ? "." : folderOf(target)), error);
+    if (deckFolder != targetFolder) return std::nullopt;
+    const std::string base = upperCase(fileNameOf(deckBasePath(deckPath)));
+    const std::string name = upperCase(fileNameOf(target));
+    bool own = false;
+    if (name.size() == base.size() + 4 && name.starts_with(base)) {
+        const std::string extension = name.substr(base.size());
+        own = extension == ".KDS" || extension == ".KDD" || extension == ".INT";
+    } else if (name.size() > base.size() + 3 && name.starts_with(base) &&
+               (name[base.size()] == 'Q' || name[base.size()] == 'A')) {
+        std::size_t i = base.size() + 1;
+        const std::size_t digits = i;
+        while (i < name.size() && name[i] >= '0' && name[i] <= '9') ++i;
+        own = i > digits && i < name.size() && name[i] == '.';
+    }
+    if (!own) return std::nullopt;
+    return "The file " + target + " belongs to the deck " + deckPath + "; the cards were not written over it.";
+}
+
 ExportSummary exportCards(const DeckCards& cards, const std::string& path, ExportFormat format) {
     ExportSummary summary;
     summary.warnings = cards.warnings;

@@ -91,6 +91,12 @@ struct ExportSummary {
     bool ok() const { return !error.has_value(); }
 };
 
+/// Why `target` must not take the export of the deck at `deckPath`: it is one
+/// of the deck's own files (its source, data or introduction file, or a pair
+/// file: the deck's base name, "Q" or "A", a number, an extension; letter case
+/// ignored, as the program finds them). Nothing when it may.
+std::optional<std::string> exportTargetProblem(const std::string& deckPath, const std::string& target);
+
 /// Writes `cards` to `path` in `format` (the file replaced in one step).
 ExportSummary exportCards(const DeckCards& cards, const std::string& path, ExportFormat format);
 

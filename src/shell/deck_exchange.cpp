@@ -259,6 +259,10 @@ void MainWindow::fileExport() {
         }
         format = exportFormatOfFilter(target->filter);
         if (!hasExtension(target->path)) target->path += exportExtension(format.value_or(ExportFormat::Tsv));
+        if (const std::optional<std::string> problem = exportTargetProblem(p_->deck.openedPath, target->path)) {
+            p_->ui.messageBox("Export", *problem, MessageIcon::Warning, MessageButtons::Ok);
+            continue;
+        }
         if (!fileExists(target->path)) break;
         if (p_->ui.messageBox("Replace Existing File?",
                               "The File " + target->path + " Already Exists.  Replace It With The Exported Cards?",

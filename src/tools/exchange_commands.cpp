@@ -112,6 +112,10 @@ int runExportCommand(const std::vector<std::string>& args, std::FILE* out, std::
         std::fprintf(err, "kardomat-deck: %s: no such file\n", opt.from.c_str());
         return 1;
     }
+    if (const std::optional<std::string> problem = exportTargetProblem(opt.from, opt.to)) {
+        std::fprintf(err, "kardomat-deck: %s\n", problem->c_str());
+        return 1;
+    }
     if (existsWithoutForce(opt, err)) return 1;
 
     SystemClock clock;

@@ -250,6 +250,21 @@ private slots:
         }
     }
 
+    // The deck's own files are refused and another name is asked for.
+    void anExportNeverWritesOverTheDecksOwnFiles() {
+        Exchange s;
+        const std::string deck = s.openBirds();
+        const std::string before = s.dir.read("Birds.KDS");
+        s.chosen = {ChosenFile{deck, QString()}, s.file("Other.tsv")};
+        s.trigger("exportDeckAction");
+        QCOMPARE(s.ui.calls().front(),
+                 messageBoxCall("Export", "The file " + deck + " belongs to the deck " + deck +
+                                              "; the cards were not written over it.",
+                                MessageIcon::Warning));
+        QCOMPARE(s.dir.read("Birds.KDS"), before);
+        QCOMPARE(s.ui.calls().back().text, "Exported 2 pairs to " + s.dir.file("Other.tsv") + ".");
+    }
+
     // A long summary is cut to its first lines and says how many are left.
     void aLongSummaryIsCut() {
         const auto lines = [](int count) {

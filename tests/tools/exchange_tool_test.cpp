@@ -58,6 +58,15 @@ TEST_F(ExchangeTool, NothingIsReplacedWithoutForce) {
     EXPECT_EQ(refusedExport.exitCode, 1);
     EXPECT_EQ(dir.read("out.csv"), "kept");
 
+    // The deck's own files are never export targets, --force or not.
+    for (const char* own : {"OLD.KDS", "old.kdd", "OLDA12.WAV"}) {
+        const ToolRun onItself = runTool(dir, {"export", "OLD.KDS", own, "--force"}, "", dir.path());
+        EXPECT_EQ(onItself.exitCode, 1);
+        EXPECT_EQ(onItself.err, "kardomat-deck: The file " + std::string(own) +
+                                    " belongs to the deck OLD.KDS; the cards were not written over it.\n");
+    }
+    EXPECT_EQ(dir.read("OLD.KDS"), "[Kardomat]\r\nQ1=old\r\nA1=old\r\n");
+
     ASSERT_EQ(runTool(dir, {"import", "cards.tsv", "OLD.KDS", "--force"}, "", dir.path()).exitCode, 0);
     EXPECT_EQ(dir.read("OLD.KDS"), "[Kardomat]\r\nIntroAudio=\r\nQ1=new\r\nA1=pair\r\n");
     ASSERT_EQ(runTool(dir, {"export", "OLD.KDS", "out.csv", "--force"}, "", dir.path()).exitCode, 0);
@@ -85,7 +94,9 @@ TEST_F(ExchangeTool, UsageErrorsAndUnreadableFiles) {
         {{"import", "empty.tsv", "A.KDS"}, 1, "No card of empty.tsv could be made a pair, so no deck was made.\n"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);
+        std::string shown;
+        for (const std::string& a : c.args) shown += a + " ";
+        SCOPED_TRACE(shown);
         const ToolRun run = runTool(dir, c.args, "", dir.path());
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.err, c.err);
