@@ -161,7 +161,7 @@ bool ImportProgressDialog::report(ImportPhase phase, int done, int total) {
         switch (phase) {
             case ImportPhase::Reading: d.setLabelText(QStringLiteral("Reading %1...").arg(fileName_)); break;
             case ImportPhase::Building: d.setLabelText(QStringLiteral("Making pairs...")); break;
-            case ImportPhase::Writing: d.setLabelText(QStringLiteral("Copying pictures and sounds...")); break;
+            case ImportPhase::Writing: d.setLabelText(QStringLiteral("Writing the deck...")); break;
         }
     }
     // The callback comes once a card: the bar moves and the events run only
