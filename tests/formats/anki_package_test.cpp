@@ -63,13 +63,13 @@ constexpr long long kBasic = 100, kReversed = 101, kCloze = 102, kOneField = 103
 
 // Note types as the older collections keep them; the field lists are there
 // for realism, the reader counts a note's own fields.
-const std::string kModels = R"({
+const std::string kModels = R"json({
   "100": {"id": 100, "name": "Basic", "type": 0, "flds": [{"name": "Front", "ord": 0}, {"name": "Back", "ord": 1}]},
   "101": {"id": 101, "name": "Basic (and reversed card)", "type": 0,
           "flds": [{"name": "Front", "ord": 0}, {"name": "Back", "ord": 1}]},
   "102": {"id": 102, "name": "Cloze", "type": 1, "flds": [{"name": "Text", "ord": 0}, {"name": "Back Extra", "ord": 1}]},
   "103": {"id": 103, "name": "Single", "type": 0, "flds": [{"name": "Word", "ord": 0}]}
-})";
+})json";
 
 struct Note {
     long long type = kBasic;
