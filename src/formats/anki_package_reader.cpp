@@ -12,9 +12,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <ctime>
 #include <filesystem>
-#include <map>
+#include <set>
 #include <unordered_map>
 
 namespace {
@@ -122,31 +123,48 @@ std::string percentDecoded(std::string_view name) {
     return out;
 }
 
-// Writes the media files the cards use into the media folder, each once.
-class MediaWriter {
+// The media files the cards use: the cards are read with the files' names in
+// their picture and sound fields; then the files they name are written into
+// the media folder, in one pass over the archive, and the names replaced by
+// the files' paths.
+class MediaFiles {
 public:
-    MediaWriter(const std::string& package, const std::string& folder, const MediaList& list, bool compressedFiles)
+    MediaFiles(const std::string& package, const std::string& folder, const MediaList& list, bool compressedFiles)
         : package_(package), folder_(folder), compressedFiles_(compressedFiles) {
         for (const MediaList::File& file : list.files) entries_.emplace(file.name, file.entry);
     }
 
-    /// The absolute path of the file `name` for note `note`, "" when there is
-    /// none (with a warning). `what` is "picture" or "sound".
-    std::string pathOf(const std::string& name, int note, const char* what, std::vector<std::string>& warnings) {
-        if (name.empty()) return "";
-        auto entry = entries_.find(name);
-        if (entry == entries_.end()) entry = entries_.find(percentDecoded(name));
-        if (entry == entries_.end()) {
-            warnings.push_back(std::string("The ") + what + " \"" + name + "\" of note " + std::to_string(note) +
-                               " is not in the package; the card was imported without it.");
-            return "";
+    /// Notes that `card`, read from note `note`, names media files.
+    void add(std::size_t card, int note) { users_.emplace_back(card, note); }
+
+    /// Writes the files the cards name and puts their paths into the cards.
+    void write(std::vector<ImportedCard>& cards, std::vector<std::string>& warnings) {
+        std::set<std::string, std::less<>> wanted;
+        for (const auto& [index, note] : users_)
+            for (std::string* name : fieldsOf(cards[index]))
+                if (const std::string* entry = entryOf(*name)) wanted.insert(*entry);
+        std::unordered_map<std::string, std::string> paths;  // by entry
+        if (!wanted.empty())
+            readZipEntries(package_, wanted, kMaxMediaFileBytes, [&](const std::string& entry, ZipRead&& read) {
+                if (read.result == ZipResult::Ok) paths.emplace(entry, writeFile(entry, std::move(read.bytes)));
+                return true;
+            });
+        for (const auto& [index, note] : users_) {
+            ImportedCard& card = cards[index];
+            for (std::string* name : fieldsOf(card)) {
+                if (name->empty()) continue;
+                const char* what = name == &card.questionPicture || name == &card.answerPicture ? "picture" : "sound";
+                const std::string* entry = entryOf(*name);
+                const auto path = entry ? paths.find(*entry) : paths.end();
+                if (!entry)
+                    warnings.push_back(std::string("The ") + what + " \"" + *name + "\" of note " + std::to_string(note) +
+                                       " is not in the package; the card was imported without it.");
+                else if (path == paths.end() || path->second.empty())
+                    warnings.push_back(std::string("The ") + what + " \"" + *name + "\" of note " + std::to_string(note) +
+                                       " could not be read from the package; the card was imported without it.");
+                *name = entry && path != paths.end() ? path->second : std::string();
+            }
         }
-        auto written = written_.find(entry->first);
-        if (written == written_.end()) written = written_.emplace(entry->first, write(entry->first, entry->second)).first;
-        if (written->second.empty())
-            warnings.push_back(std::string("The ") + what + " \"" + name + "\" of note " + std::to_string(note) +
-                               " could not be read from the package; the card was imported without it.");
-        return written->second;
     }
 
 private:
@@ -154,20 +172,37 @@ private:
     std::string folder_;
     bool compressedFiles_;
     std::unordered_map<std::string, std::string> entries_;  // file name -> archive entry
-    std::unordered_map<std::string, std::string> written_;  // file name -> path, "" when it failed
+    std::unordered_map<std::string, std::string> names_;    // archive entry -> file name
+    std::vector<std::pair<std::size_t, int>> users_;        // card index, note number
 
-    std::string write(const std::string& name, const std::string& entry) {
-        ZipRead read = readZipEntry(package_, entry, "", kMaxMediaFileBytes);
-        if (read.result != ZipResult::Ok) return "";
-        if (compressedFiles_ && isZstd(read.bytes)) {
-            std::optional<std::string> plain = decompressToMemory(read.bytes, kMaxMediaFileBytes);
+    static std::array<std::string*, 4> fieldsOf(ImportedCard& card) {
+        return {&card.questionPicture, &card.questionSound, &card.answerPicture, &card.answerSound};
+    }
+
+    // The archive entry of the file a card names ("%20" and the like decoded
+    // when the name as written is not in the list); nullptr when there is none.
+    const std::string* entryOf(const std::string& name) {
+        if (name.empty()) return nullptr;
+        auto entry = entries_.find(name);
+        if (entry == entries_.end()) entry = entries_.find(percentDecoded(name));
+        if (entry == entries_.end()) return nullptr;
+        names_.emplace(entry->second, entry->first);
+        return &entry->second;
+    }
+
+    // Writes the entry's data under its file name; its path, "" when it fails.
+    std::string writeFile(const std::string& entry, std::string bytes) {
+        const auto name = names_.find(entry);
+        if (name == names_.end()) return "";
+        if (compressedFiles_ && isZstd(bytes)) {
+            std::optional<std::string> plain = decompressToMemory(bytes, kMaxMediaFileBytes);
             if (!plain) return "";
-            read.bytes = std::move(*plain);
+            bytes = std::move(*plain);
         }
-        const std::string path = folder_ + "/" + name;
+        const std::string path = folder_ + "/" + name->second;
         const int fd = createNewFile(path);
         if (fd < 0) return "";
-        const bool ok = writeAll(fd, read.bytes, path);
+        const bool ok = writeAll(fd, bytes, path);
         if (::close(fd) != 0 || !ok) {
             ::unlink(path.c_str());
             return "";
@@ -178,8 +213,15 @@ private:
 
 struct NoteReader {
     const Collection& collection;
-    MediaWriter& media;
+    MediaFiles& media;
     ImportResult& result;
+
+    void push(ImportedCard card, int number) {
+        if (!card.questionPicture.empty() || !card.questionSound.empty() || !card.answerPicture.empty() ||
+            !card.answerSound.empty())
+            media.add(result.cards.size(), number);
+        result.cards.push_back(std::move(card));
+    }
 
     void read(const CollectionNote& note, int number) {
         const std::vector<std::string_view> fields = splitNoteFields(note.fields);
@@ -207,12 +249,12 @@ struct NoteReader {
             return;
         }
         card.category = categoryOfTags(note.tags);
-        card.questionPicture = media.pathOf(question.picture, number, "picture", result.warnings);
-        card.questionSound = media.pathOf(question.sound, number, "sound", result.warnings);
-        card.answerPicture = media.pathOf(answer.picture, number, "picture", result.warnings);
-        card.answerSound = media.pathOf(answer.sound, number, "sound", result.warnings);
+        card.questionPicture = question.picture;
+        card.questionSound = question.sound;
+        card.answerPicture = answer.picture;
+        card.answerSound = answer.sound;
         if (const CollectionCard* first = cardOf(noteCards, 0)) card.study = studyStateOf(*first);
-        result.cards.push_back(std::move(card));
+        push(std::move(card), number);
     }
 
     void readCloze(const CollectionNote& note, int number, const std::vector<std::string_view>& fields,
@@ -241,12 +283,12 @@ struct NoteReader {
             card.type = cloze.fillIns.size() == 1 ? QuestionType::FillIn : QuestionType::MultipleFillIn;
             card.fillIns = cloze.fillIns;
             if (!comment.empty()) card.comments.push_back(comment);
-            card.questionPicture = media.pathOf(text.picture, number, "picture", result.warnings);
-            card.questionSound = media.pathOf(text.sound, number, "sound", result.warnings);
-            card.answerPicture = media.pathOf(extra.picture, number, "picture", result.warnings);
-            card.answerSound = media.pathOf(extra.sound, number, "sound", result.warnings);
+            card.questionPicture = text.picture;
+            card.questionSound = text.sound;
+            card.answerPicture = extra.picture;
+            card.answerSound = extra.sound;
             if (const CollectionCard* first = cardOf(noteCards, cloze.number - 1)) card.study = studyStateOf(*first);
-            result.cards.push_back(std::move(card));
+            push(std::move(card), number);
         }
     }
 };
@@ -364,8 +406,9 @@ ImportResult readAnkiPackage(const std::string& path, const std::string& mediaFo
     const Collection& collection = std::get<Collection>(read);
     if (collectionEntry == "collection.anki2" && isUpdateStub(collection)) return failure(stubMessage);
 
-    MediaWriter writer(path, folder.ends_with('/') ? folder.substr(0, folder.size() - 1) : folder, media, compressedMedia);
-    NoteReader notes{collection, writer, result};
+    MediaFiles files(path, folder.ends_with('/') ? folder.substr(0, folder.size() - 1) : folder, media, compressedMedia);
+    NoteReader notes{collection, files, result};
     for (std::size_t i = 0; i < collection.notes.size(); ++i) notes.read(collection.notes[i], int(i) + 1);
+    files.write(result.cards, result.warnings);
     return result;
 }
