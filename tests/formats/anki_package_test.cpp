@@ -10,12 +10,34 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// Readable cards in failure messages (found by argument-dependent lookup, so
+// in the namespace of the types; static, so that no other test file meets them).
+static void PrintTo(const ImportedCard& card, std::ostream* out) {
+    *out << "{\"" << card.question << "\" / \"" << card.answer << "\" [" << card.category << "] type "
+         << int(card.type) << " fill-ins";
+    for (const std::string& fillIn : card.fillIns) *out << " \"" << fillIn << "\"";
+    for (const std::string& comment : card.comments) *out << " comment \"" << comment << "\"";
+    for (const std::string* media : {&card.questionPicture, &card.questionSound, &card.answerPicture, &card.answerSound})
+        if (!media->empty()) *out << " media " << *media;
+    if (card.study)
+        *out << " study " << card.study->intervalDays.value_or(-1) << "d " << card.study->timesCorrect << "/"
+             << card.study->timesWrong << " " << card.study->lastReviewDate << (card.study->suspended ? " suspended" : "");
+    *out << "}";
+}
+
+static void PrintTo(const ClozeCard& card, std::ostream* out) {
+    *out << "{c" << card.number << " \"" << card.question << "\" / \"" << card.answer << "\"";
+    for (const std::string& fillIn : card.fillIns) *out << " \"" << fillIn << "\"";
+    *out << "}";
+}
 
 namespace {
 
