@@ -38,7 +38,9 @@ void checkField(std::string_view field) {
         require(media.html.size() <= part.size());
         require(media.sound.find(']') == std::string::npos);
         int previous = 0;
-        for (const ClozeCard& card : clozeCards(media.html)) {
+        const std::optional<std::vector<ClozeCard>> cards = clozeCards(media.html);
+        if (!cards) continue;
+        for (const ClozeCard& card : *cards) {
             require(card.number > previous);
             previous = card.number;
             require(!card.fillIns.empty());

@@ -324,15 +324,17 @@ FieldMedia takeFieldMedia(std::string_view html) {
 
 std::string fieldText(std::string_view html) { return std::string(trimmed(htmlToPlainText(html))); }
 
-std::vector<ClozeCard> clozeCards(std::string_view html) {
+std::optional<std::vector<ClozeCard>> clozeCards(std::string_view html) {
     std::size_t pos = 0;
     bool closed = false;
     const std::vector<ClozePart> parts = readParts(html, pos, 0, nullptr, closed);
     std::set<int> numbers;
     collectNumbers(parts, numbers);
-    if (numbers.empty()) return {};
+    if (numbers.empty()) return std::vector<ClozeCard>{};
     std::string answerHtml;
     render(parts, 0, answerHtml, nullptr);
+    // Each card holds about the text twice (its question and its answer).
+    if (numbers.size() * 2 * (answerHtml.size() + 1) > kMaxClozeCardsText) return std::nullopt;
     const std::string answer = fieldText(answerHtml);
     std::vector<ClozeCard> cards;
     for (const int number : numbers) {

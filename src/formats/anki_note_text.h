@@ -80,12 +80,17 @@ struct ClozeCard {
     friend bool operator==(const ClozeCard&, const ClozeCard&) = default;
 };
 
+/// The most text the cards of one cloze note may hold in all, in bytes.
+inline constexpr std::size_t kMaxClozeCardsText = std::size_t(32) << 20;
+
 /// The cards of the cloze field `html` (HTML, without sound references), one
 /// for each deletion number in ascending order; none when it has no deletion.
 /// Deletions may nest ({{c1::a {{c2::b}}}}) up to 16 deep; a deletion that
-/// never closes, and everything after it, is plain text. The work grows with
-/// the length of the text times the number of different deletion numbers.
-std::vector<ClozeCard> clozeCards(std::string_view html);
+/// never closes, and everything after it, is plain text. Every card holds the
+/// whole text, so the cards grow with the length of the text times the number
+/// of deletion numbers: nothing when they would hold more than
+/// kMaxClozeCardsText (thousands of deletions in a long text).
+std::optional<std::vector<ClozeCard>> clozeCards(std::string_view html);
 
 /// The category of a note's tags (blank-separated, as stored): its first tag
 /// with the "::" between nested tags written "/"; "" when it has none.

@@ -261,7 +261,12 @@ struct NoteReader {
                    const std::vector<CollectionCard>* noteCards) {
         const std::string line = "Note " + std::to_string(number);
         const FieldMedia text = takeFieldMedia(fields[0]);
-        const std::vector<ClozeCard> clozes = clozeCards(text.html);
+        const std::optional<std::vector<ClozeCard>> made = clozeCards(text.html);
+        if (!made) {
+            result.skipped.push_back({number, line + " has too many deletions in too long a text to make cards of."});
+            return;
+        }
+        const std::vector<ClozeCard>& clozes = *made;
         if (clozes.empty()) {
             result.skipped.push_back({number, line + " is a cloze note without a deletion such as {{c1::...}}."});
             return;

@@ -198,6 +198,13 @@ private:
     Strings entries_;
 };
 
+// "{{c1::xx}}{{c2::xx}}..." up to `count`.
+std::string manyDeletions(int count) {
+    std::string text;
+    for (int n = 1; n <= count; ++n) text += "{{c" + std::to_string(n) + "::xx}}";
+    return text;
+}
+
 ImportedCard card(std::string question, std::string answer, std::string category = "") {
     ImportedCard c;
     c.question = std::move(question);
@@ -277,6 +284,8 @@ TEST(AnkiPackage, ReadsClozeNotesAsFillInCards) {
         {"HTML inside a deletion", {"<b>{{c1::big <i>cat</i>}}</b><br>line"},
          {fillIn("[...]\nline", "big cat\nline", {"big cat"})}},
         {"no deletion", {"just text", "extra"}, {}, "is a cloze note without a deletion such as {{c1::...}}."},
+        {"more text than cards should hold", {manyDeletions(3000)}, {},
+         "has too many deletions in too long a text to make cards of."},
     };
     TempDir dir;
     Package package(dir);
@@ -312,6 +321,12 @@ TEST(AnkiClozeText, NestedUnclosedAndOddDeletions) {
         {"closing braces outside are text", "}} {{c1::x}} ::", {{1, "}} [...] ::", "}} x ::", {"x"}}}},
     };
     for (const Case& c : cases) EXPECT_EQ(clozeCards(c.text), c.cards) << c.what;
+
+    // Every card repeats the whole text: 3000 numbers in a text of 6000
+    // characters would make 36 MB of cards.
+    EXPECT_FALSE(clozeCards(manyDeletions(3000)));
+    ASSERT_TRUE(clozeCards(manyDeletions(1000)));
+    EXPECT_EQ(clozeCards(manyDeletions(1000))->size(), 1000u);
 }
 
 TEST(AnkiPackage, ReviewStateOfTheNotesFirstCard) {
