@@ -81,7 +81,7 @@ struct ClozeCard {
 };
 
 /// The most text the cards of one cloze note may hold in all, in bytes.
-inline constexpr std::size_t kMaxClozeCardsText = std::size_t(32) << 20;
+inline constexpr std::size_t kMaxClozeCardsText = std::size_t(8) << 20;
 
 /// The cards of the cloze field `html` (HTML, without sound references), one
 /// for each deletion number in ascending order; none when it has no deletion.
