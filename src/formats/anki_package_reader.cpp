@@ -402,6 +402,9 @@ ImportResult readAnkiPackage(const std::string& path, const std::string& mediaFo
 
     std::error_code error;
     const std::string folder = std::filesystem::absolute(mediaFolder, error).lexically_normal().string();
+    if (mediaFolder.empty() || error || !std::filesystem::is_directory(folder, error))
+        return failure("The collection cannot be unpacked into the folder " + mediaFolder +
+                       ", so nothing was imported.");
     const std::string databasePath = (folder.ends_with('/') ? folder : folder + "/") + kCollectionFile;
     if (const std::optional<std::string> unpackError = unpackCollection(path, collectionEntry, databasePath))
         return failure(*unpackError);

@@ -515,6 +515,9 @@ TEST(AnkiPackage, FilesThatAreNoPackage) {
     }
     EXPECT_EQ(*readAnkiPackage(dir.file("none.apkg"), package.mediaFolder()).error,
               "The File " + dir.file("none.apkg") + " Cannot Be Read.");
+    for (const std::string& folder : {dir.file("no-folder"), std::string()})
+        EXPECT_EQ(*readAnkiPackage(package.path(), folder).error,
+                  "The collection cannot be unpacked into the folder " + folder + ", so nothing was imported.");
 }
 
 TEST(AnkiPackage, ReadsTheNewestCompressedSchema) {
