@@ -313,6 +313,40 @@ ZipRead readZipEntry(const std::string& path, std::string_view name, const std::
     return out;
 }
 
+ZipResult readZipEntries(const std::string& path, const std::set<std::string, std::less<>>& names,
+                         std::uint64_t maxBytes, const std::function<bool(const std::string&, ZipRead&&)>& take) {
+    const Utf8Names utf8;
+    const ArchiveFile file(path);
+    if (!file.isOpen()) return ZipResult::NotOpened;
+    const Reader a = file.reader("");
+    if (!a) return ZipResult::NotOpened;
+    for (;;) {
+        ZipEntry entry;
+        const Next next = nextEntry(a.get(), entry);
+        if (next == Next::End) return ZipResult::Ok;
+        if (next == Next::Damaged) return ZipResult::Damaged;
+        if (entry.kind != ZipEntry::Kind::File || !names.contains(entry.name)) continue;
+        ZipRead read;
+        if (entry.encrypted) {
+            read.result = ZipResult::WrongPassword;
+        } else if (entry.size > maxBytes) {
+            read.result = ZipResult::TooLarge;
+        } else {
+            try {
+                read.bytes.reserve(std::size_t(std::min<std::uint64_t>(entry.size, std::uint64_t(1) << 20)));
+                read.result = readData(a.get(), entry, [&](std::string_view piece) {
+                    read.bytes.append(piece);
+                    return true;
+                });
+            } catch (const std::bad_alloc&) {
+                read.result = ZipResult::TooLarge;
+            }
+            if (read.result != ZipResult::Ok) read.bytes = std::string();
+        }
+        if (!take(entry.name, std::move(read))) return ZipResult::Ok;
+    }
+}
+
 ZipExtraction extractZip(const std::string& path, const std::string& password, const std::string& folder,
                          std::uint64_t maxTotal) {
     const Utf8Names utf8;

@@ -17,7 +17,9 @@
 // a "\" in a stored name reads as "/" (as archives made on Windows mean it).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +64,17 @@ struct ZipRead {
 /// WrongPassword); Damaged too when a header before it is damaged.
 ZipRead readZipEntry(const std::string& path, std::string_view name, const std::string& password,
                      std::uint64_t maxBytes = std::uint64_t(256) << 20);
+
+/// Reads the unencrypted regular file entries whose names are in `names`, in
+/// one pass over the archive (the cost of reading many entries grows with the
+/// archive, not with the archive times the entries), handing each to `take`
+/// in archive order with its result as readZipEntry gives it (TooLarge past
+/// `maxBytes`, Damaged when its data is damaged, WrongPassword when it is
+/// encrypted). `take` returns false to stop. The result is Ok when the pass
+/// reached the archive's end or was stopped, NotOpened or Damaged (a damaged
+/// header) otherwise; names not in the archive are not reported.
+ZipResult readZipEntries(const std::string& path, const std::set<std::string, std::less<>>& names,
+                         std::uint64_t maxBytes, const std::function<bool(const std::string&, ZipRead&&)>& take);
 
 struct ZipExtraction {
     ZipResult result = ZipResult::NotOpened;

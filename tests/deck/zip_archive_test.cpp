@@ -221,6 +221,33 @@ TEST_F(ZipTest, EntriesAreLookedUpByTheirExactName) {
         EXPECT_EQ(readZipEntry(path, other, "").result, ZipResult::NoSuchEntry) << other;
 }
 
+TEST_F(ZipTest, SeveralEntriesAreReadInOnePass) {
+    const std::string path = zip("a.zip", {{"0", "zero"}, {"1", std::string(50, 'x')}, {"2", "two"}, {"3", "three"}});
+    std::vector<std::pair<std::string, ZipRead>> reads;
+    const auto take = [&](const std::string& name, ZipRead&& read) {
+        reads.emplace_back(name, std::move(read));
+        return true;
+    };
+    EXPECT_EQ(readZipEntries(path, {"3", "1", "0", "missing"}, 10, take), ZipResult::Ok);
+    ASSERT_EQ(reads.size(), 3u);
+    EXPECT_EQ(reads[0].first, "0");
+    EXPECT_EQ(reads[0].second.bytes, "zero");
+    EXPECT_EQ(reads[1].first, "1");
+    EXPECT_EQ(reads[1].second.result, ZipResult::TooLarge);
+    EXPECT_EQ(reads[2].first, "3");
+    EXPECT_EQ(reads[2].second.result, ZipResult::Ok);
+    EXPECT_EQ(reads[2].second.bytes, "three");
+
+    reads.clear();
+    const auto stop = [&](const std::string& name, ZipRead&& read) {
+        reads.emplace_back(name, std::move(read));
+        return false;
+    };
+    EXPECT_EQ(readZipEntries(path, {"2", "3"}, 10, stop), ZipResult::Ok);
+    ASSERT_EQ(reads.size(), 1u) << "the pass ends when the taker says so";
+    EXPECT_EQ(readZipEntries(dir.file("missing.zip"), {"0"}, 10, take), ZipResult::NotOpened);
+}
+
 TEST_F(ZipTest, WritingReplacesTheArchiveOrFails) {
     const std::string path = zip("a.zip", {{"old.txt", "old"}});
     zip("a.zip", {{"new.txt", "new"}}, "pw");
