@@ -5,6 +5,7 @@
 #include "deck/deck_writer.h"
 #include "deck/pair_editing.h"
 #include "deck/record_store.h"
+#include "formats/anki_package_reader.h"
 #include "formats/delimited_text_reader.h"
 #include "formats/delimited_text_writer.h"
 #include "settings/deck_settings.h"
@@ -50,7 +51,6 @@ private:
 };
 
 ImportResult readCards(const std::string& file, ImportFormat format, const std::string& mediaFolder) {
-    (void)mediaFolder;
     switch (format) {
         case ImportFormat::Tsv:
         case ImportFormat::Csv:
@@ -62,8 +62,9 @@ ImportResult readCards(const std::string& file, ImportFormat format, const std::
                 return readDelimitedText(*bytes, "cards.csv");
             }
             return readDelimitedTextFile(file);
-        case ImportFormat::Kvtml:
         case ImportFormat::Apkg:
+            return readAnkiPackage(file, mediaFolder);
+        case ImportFormat::Kvtml:
             break;
     }
     ImportResult none;

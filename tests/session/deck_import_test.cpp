@@ -8,6 +8,7 @@
 #include "util/file_names.h"
 #include "util/folders.h"
 
+#include "support/anki_package.h"
 #include "support/test_program.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,64 @@ TEST_F(DeckImport, ReplacingADeckRemovesItsOldRecordsAndPairFiles) {
     EXPECT_EQ(dir.read("Old.kds"), "[Kardomat]\r\nIntroAudio=\r\nQ1=new\r\nA1=pair\r\n");
     EXPECT_FALSE(fileExists(dir.file("Old.kdd")));
     EXPECT_FALSE(fileExists(dir.file("OLDQ2.JPG")));
+}
+
+TEST_F(DeckImport, APackageOpensWithItsPicturesSoundsBlanksAndReviewState) {
+    using namespace anki_fixture;
+    const long long march9Noon = 1773057600000;
+    Package package(dir);
+    package
+        .collection({{kBasic, {"<img src=\"cat.png\">Which animal?", "[sound:meow.mp3]A cat"}, " Animals::Pets "},
+                     {kCloze, {"{{c1::Paris}} is the capital of {{c2::France}}", "Europe"}},
+                     {kBasic, {"<img src=\"dog.jpg\">set aside", "dog"}}},
+                    {{1, 0, 2, 2, 12, 5, 1, {march9Noon}}, {3, 0, 2, -1, 400, 9, 0, {march9Noon}}})
+        .file("media", R"({"0": "cat.png", "1": "meow.mp3", "2": "dog.jpg"})")
+        .file("0", "PNG bytes")
+        .file("1", "MP3 bytes")
+        .file("2", "JPEG bytes");
+    package.read();  // builds the package file
+    ASSERT_TRUE(import("deck.apkg", "PETS.KDS").ok());
+    EXPECT_EQ(dir.read("PETS.KDS"),
+              "[Kardomat]\r\nIntroAudio=\r\n"
+              "Q1=<NAM>Animals/Pets<BMP>PETSQ1.PNG%Which animal?\r\nA1=<WAV>PETSA1.MP3%A cat\r\n"
+              "Q2=<FIB>%[...] is the capital of France\r\nA2=<MC1>Paris<HC1>Europe%Paris is the capital of France\r\n"
+              "Q3=<FIB>%Paris is the capital of [...]\r\nA3=<MC1>France<HC1>Europe%Paris is the capital of France\r\n"
+              "Q4=set aside\r\nA4=dog\r\n");
+    EXPECT_EQ(dir.read("PETSQ1.PNG"), "PNG bytes");
+    EXPECT_EQ(dir.read("PETSA1.MP3"), "MP3 bytes");
+    EXPECT_EQ(dir.read("PETSQ4.JPG"), "JPEG bytes");  // the pair's pasted picture
+
+    loadOpen("PETS.KDS");
+    EXPECT_EQ(program.deck.pairCount, 4);
+    const PairStudyRecord& reviewed = program.deck.records.record(1);
+    EXPECT_EQ(reviewed.leitnerBox, 4);  // 12 days: boxes of 0, 3, 6, 12, 24 days
+    EXPECT_EQ(reviewed.category, LearningCategory::ShortTermLearned);
+    EXPECT_EQ(reviewed.correctTotal, 4);
+    EXPECT_EQ(reviewed.incorrectTotal, 1);
+    EXPECT_EQ(reviewed.lastReviewDate, 20260309);
+    EXPECT_EQ(program.deck.records.record(2).leitnerBox, 1);
+    const PairStudyRecord& suspended = program.deck.records.record(4);
+    EXPECT_TRUE(suspended.disabled());
+    EXPECT_EQ(suspended.leitnerBox, 5);
+    EXPECT_EQ(suspended.category, LearningCategory::LongTermLearned);
+    EXPECT_TRUE(ui.calls().empty());
+    // Nothing of the package's media stays in the scratch folder.
+    EXPECT_TRUE(!folderExists(dir.file("tmp")) || std::filesystem::is_empty(dir.file("tmp")));
+}
+
+TEST_F(DeckImport, APackageWhoseMediaListLeavesItsFolderIsRefused) {
+    using namespace anki_fixture;
+    Package package(dir);
+    package.collection({{kBasic, {"<img src=\"x.png\">q", "a"}}})
+        .file("media", R"({"0": "../x.png"})")
+        .file("0", "PNG bytes");
+    package.read();
+    const ImportSummary summary = import("deck.apkg", "BAD.KDS");
+    ASSERT_FALSE(summary.ok());
+    EXPECT_EQ(*summary.error,
+              "The package's media list names \"../x.png\", a path outside the package, so nothing was imported.");
+    EXPECT_FALSE(fileExists(dir.file("BAD.KDS")));
+    EXPECT_FALSE(fileExists(dir.file("x.png")));
 }
 
 }  // namespace
