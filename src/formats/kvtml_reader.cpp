@@ -22,6 +22,9 @@ namespace fs = std::filesystem;
 // The text of an element: its text and CDATA children, one after the other
 // (a comment inside the text splits it into several).
 std::string elementText(const pugi::xml_node& element) {
+    const pugi::xml_node first = element.first_child();
+    if (!first) return {};
+    if (!first.next_sibling() && first.type() == pugi::node_pcdata) return kvtmlCleanText(first.value());
     std::string raw;
     for (const pugi::xml_node child : element.children())
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) raw += child.value();
@@ -165,6 +168,70 @@ private:
     fs::path base_;
 };
 
+// Which card an entry id names (-1: an entry that gave none). Ids are the
+// entries' numbers in nearly every file: those are looked up in a table, any
+// other id in a hash map.
+class EntryIndex {
+public:
+    explicit EntryIndex(std::size_t entries) : byNumber_(entries, kUnknown) {}
+
+    // Records the first entry of an id; false when the id was seen before.
+    int* add(std::string_view id) {
+        if (const std::optional<std::size_t> number = smallNumber(id)) {
+            int& slot = byNumber_[*number];
+            if (slot != kUnknown) return nullptr;
+            slot = -1;
+            return &slot;
+        }
+        const auto [found, isNew] = others_.try_emplace(id, -1);
+        return isNew ? &found->second : nullptr;
+    }
+
+    // The card of `id`, or -1.
+    int card(std::string_view id) const {
+        if (const std::optional<std::size_t> number = smallNumber(id)) return std::max(byNumber_[*number], -1);
+        const auto found = others_.find(id);
+        return found == others_.end() ? -1 : found->second;
+    }
+
+private:
+    static constexpr int kUnknown = -2;
+
+    // `id` as a number below the table's size, written without sign or
+    // leading zero.
+    std::optional<std::size_t> smallNumber(std::string_view id) const {
+        if (id.empty() || id.size() > 9 || (id[0] == '0' && id.size() > 1)) return std::nullopt;
+        std::size_t number = 0;
+        for (const char c : id) {
+            if (c < '0' || c > '9') return std::nullopt;
+            number = number * 10 + std::size_t(c - '0');
+        }
+        return number < byNumber_.size() ? std::optional(number) : std::nullopt;
+    }
+
+    std::vector<int> byNumber_;
+    std::unordered_map<std::string_view, int> others_;
+};
+
+// The parts of a translation that make a card, found in one pass.
+struct TranslationParts {
+    pugi::xml_node text, comment, image, sound, grade;
+
+    explicit TranslationParts(const pugi::xml_node& translation) {
+        for (const pugi::xml_node child : translation.children()) {
+            if (child.type() != pugi::node_element) continue;
+            const std::string_view name = child.name();
+            pugi::xml_node* part = name == "text"      ? &text
+                                   : name == "comment" ? &comment
+                                   : name == "image"   ? &image
+                                   : name == "sound"   ? &sound
+                                   : name == "grade"   ? &grade
+                                                       : nullptr;
+            if (part && !*part) *part = child;
+        }
+    }
+};
+
 // The ids of the two languages that become question and answer.
 std::pair<long long, long long> questionAndAnswerIds(const pugi::xml_node& root) {
     std::set<long long> ids;
@@ -189,7 +256,7 @@ std::string entrySkipReason(int number, const pugi::xml_node& question, const pu
 // so that no nesting depth can exhaust the call stack; the paths of all open
 // containers share one buffer (each is a prefix of the next), so memory and
 // work stay linear however deep the nesting.
-void readLessons(const pugi::xml_node& lessons, const std::unordered_map<std::string_view, int>& cardOfEntry,
+void readLessons(const pugi::xml_node& lessons, const EntryIndex& cardOfEntry,
                  std::vector<ImportedCard>& cards, std::vector<std::string>& warnings) {
     struct OpenContainer {
         pugi::xml_node next;      // the next child to look at
@@ -209,10 +276,10 @@ void readLessons(const pugi::xml_node& lessons, const std::unordered_map<std::st
         const std::size_t pathLength = open.back().pathLength;
         const std::string_view tag = node.name();
         if (tag == "entry" && open.size() > 1) {
-            const auto found = cardOfEntry.find(node.attribute("id").value());
-            if (found == cardOfEntry.end() || found->second < 0 || placed[std::size_t(found->second)]) continue;
-            placed[std::size_t(found->second)] = true;
-            cards[std::size_t(found->second)].category = path.substr(0, pathLength);
+            const int card = cardOfEntry.card(node.attribute("id").value());
+            if (card < 0 || placed[std::size_t(card)]) continue;
+            placed[std::size_t(card)] = true;
+            cards[std::size_t(card)].category = path.substr(0, pathLength);
         } else if (tag == "container") {
             path.resize(pathLength);
             if (open.size() > 1) path += '/';
@@ -233,19 +300,10 @@ void readLessons(const pugi::xml_node& lessons, const std::unordered_map<std::st
                            std::to_string(kMaxKvtmlCategoryBytes) + " bytes.");
 }
 
-}  // namespace
-
-ImportResult readKvtml(std::string_view bytes, const std::string& baseFolder) {
+// The cards of a parsed document.
+ImportResult readDocument(const pugi::xml_document& document, const pugi::xml_parse_result& parsed,
+                          const std::string& baseFolder) {
     ImportResult result;
-    if (bytes.size() > kMaxKvtmlFileBytes) {
-        result.error = "The file is larger than 256 MB and cannot be imported.";
-        return result;
-    }
-    pugi::xml_document document;
-    // The default parse skips the document type declaration (and with it any
-    // entity declared there); unknown entity references stay as written.
-    const pugi::xml_parse_result parsed = document.load_buffer(
-        bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
     if (!parsed) {
         result.error = "The file is not a vocabulary file: " + std::string(parsed.description()) + " at byte " +
                        std::to_string(parsed.offset) + ".";
@@ -268,9 +326,12 @@ ImportResult readKvtml(std::string_view bytes, const std::string& baseFolder) {
 
     const auto [questionId, answerId] = questionAndAnswerIds(root);
     const MediaResolver media(baseFolder);
-    std::unordered_map<std::string_view, int> cardOfEntry;
+    const pugi::xml_object_range entries = root.child("entries").children("entry");
+    const std::size_t entryCount = std::size_t(std::distance(entries.begin(), entries.end()));
+    EntryIndex cardOfEntry(entryCount);
+    result.cards.reserve(entryCount);
     int number = 0;
-    for (const pugi::xml_node entry : root.child("entries").children("entry")) {
+    for (const pugi::xml_node entry : entries) {
         ++number;
         pugi::xml_node question, answer;
         for (const pugi::xml_node translation : entry.children("translation")) {
@@ -279,38 +340,56 @@ ImportResult readKvtml(std::string_view bytes, const std::string& baseFolder) {
             if (*id == questionId && !question) question = translation;
             else if (*id == answerId && !answer) answer = translation;
         }
-        const auto [slot, isNew] = cardOfEntry.try_emplace(entry.attribute("id").value(), -1);
+        int* const slot = cardOfEntry.add(entry.attribute("id").value());
         if (!question || !answer) {
             result.skipped.push_back({number, entrySkipReason(number, question, answer)});
             continue;
         }
+        const TranslationParts front(question), back(answer);
         ImportedCard card;
-        card.question = elementText(question.child("text"));
-        card.answer = elementText(answer.child("text"));
+        card.question = elementText(front.text);
+        card.answer = elementText(back.text);
         if (card.question.empty() && card.answer.empty()) {
             result.skipped.push_back({number, "Entry " + std::to_string(number) +
                                                   " has no text in either translation; a card needs a question "
                                                   "or an answer."});
             continue;
         }
-        if (std::string hint = elementText(question.child("comment")); !hint.empty())
-            card.hints.push_back(std::move(hint));
-        if (std::string comment = elementText(answer.child("comment")); !comment.empty())
+        if (std::string hint = elementText(front.comment); !hint.empty()) card.hints.push_back(std::move(hint));
+        if (std::string comment = elementText(back.comment); !comment.empty())
             card.comments.push_back(std::move(comment));
-        card.questionPicture = media.resolve(question.child("image"), "picture", number, result.warnings);
-        card.questionSound = media.resolve(question.child("sound"), "sound", number, result.warnings);
-        card.answerPicture = media.resolve(answer.child("image"), "picture", number, result.warnings);
-        card.answerSound = media.resolve(answer.child("sound"), "sound", number, result.warnings);
-        card.study = readGrade(answer.child("grade") ? answer.child("grade") : question.child("grade"));
-        if (isNew) slot->second = int(result.cards.size());
+        card.questionPicture = media.resolve(front.image, "picture", number, result.warnings);
+        card.questionSound = media.resolve(front.sound, "sound", number, result.warnings);
+        card.answerPicture = media.resolve(back.image, "picture", number, result.warnings);
+        card.answerSound = media.resolve(back.sound, "sound", number, result.warnings);
+        card.study = readGrade(back.grade ? back.grade : front.grade);
+        if (slot) *slot = int(result.cards.size());
         result.cards.push_back(std::move(card));
     }
     readLessons(root.child("lessons"), cardOfEntry, result.cards, result.warnings);
     return result;
 }
 
+// The default parse skips the document type declaration (and with it any
+// entity declared there); unknown entity references stay as written.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
+}  // namespace
+
+ImportResult readKvtml(std::string_view bytes, const std::string& baseFolder) {
+    if (bytes.size() > kMaxKvtmlFileBytes) {
+        ImportResult result;
+        result.error = "The file is larger than 256 MB and cannot be imported.";
+        return result;
+    }
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
+    return readDocument(document, parsed, baseFolder);
+}
+
 ImportResult readKvtmlFile(const std::string& path) {
-    const FileReadResult file = readFileUpTo(path, kMaxKvtmlFileBytes);
+    FileReadResult file = readFileUpTo(path, kMaxKvtmlFileBytes);
     if (!file.ok()) {
         ImportResult result;
         result.error = file.error == FileReadError::TooLarge
@@ -318,5 +397,10 @@ ImportResult readKvtmlFile(const std::string& path) {
                            : fileReadErrorMessage(path, file.error);
         return result;
     }
-    return readKvtml(file.bytes, fs::path(path).parent_path().string());
+    // Parsed where it lies: the bytes are ours, and the document is done with
+    // before they go.
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed =
+        document.load_buffer_inplace(file.bytes.data(), file.bytes.size(), kParseOptions, pugi::encoding_auto);
+    return readDocument(document, parsed, fs::path(path).parent_path().string());
 }

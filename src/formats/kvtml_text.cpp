@@ -39,6 +39,18 @@ std::string kvtmlCleanText(std::string_view raw) {
     std::string text;
     text.reserve(raw.size());
     for (std::size_t at = 0; at < raw.size();) {
+        // Plain printable ASCII, tabs and line breaks pass in runs.
+        std::size_t end = at;
+        while (end < raw.size()) {
+            const unsigned char b = static_cast<unsigned char>(raw[end]);
+            if (b >= 0x80 || (b < 0x20 && b != '\t' && b != '\n')) break;
+            ++end;
+        }
+        if (end > at) {
+            text.append(raw.substr(at, end - at));
+            at = end;
+            continue;
+        }
         const unsigned char c = static_cast<unsigned char>(raw[at]);
         if (c < 0x80) {
             if (c == '\r') {
