@@ -46,6 +46,7 @@ std::optional<long long> parseInteger(std::string_view text) {
     return value;
 }
 
+// A count of practices as the study state keeps it: 0 .. one thousand million.
 int clampedCount(std::optional<long long> value) {
     return int(std::clamp<long long>(value.value_or(0), 0, 1'000'000'000));
 }
@@ -69,9 +70,11 @@ std::optional<ImportedStudyState> readGrade(const pugi::xml_node& grade) {
     ImportedStudyState state;
     if (const std::optional<long long> current = parseInteger(grade.child_value("currentgrade")))
         state.grade = int(std::clamp<long long>(*current, 0, 7));
-    const int count = clampedCount(parseInteger(grade.child_value("count")));
+    // The times right are the practices less the errors, each at most the
+    // clamp, so that what the writer adds up reads back the same.
+    const long long count = std::max(0LL, parseInteger(grade.child_value("count")).value_or(0));
     state.timesWrong = clampedCount(parseInteger(grade.child_value("errorcount")));
-    state.timesCorrect = std::max(0, count - state.timesWrong);
+    state.timesCorrect = clampedCount(count - state.timesWrong);
     state.lastReviewDate = parseReviewDate(grade.child_value("date"));
     return state;
 }

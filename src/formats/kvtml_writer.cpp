@@ -87,7 +87,7 @@ void appendGrade(std::string& out, const ImportedStudyState& study) {
     appendIndent(out, 4);
     out += "<grade>\n";
     if (study.grade) appendElement(out, 5, "currentgrade", std::to_string(*study.grade));
-    appendElement(out, 5, "count", std::to_string(study.timesCorrect + study.timesWrong));
+    appendElement(out, 5, "count", std::to_string(static_cast<long long>(study.timesCorrect) + study.timesWrong));
     appendElement(out, 5, "errorcount", std::to_string(study.timesWrong));
     if (study.lastReviewDate > 0) {
         char date[32];
