@@ -145,7 +145,7 @@ public:
                 rest.remove_prefix(2);
                 const std::size_t slash = rest.find('/');
                 const std::string_view host = rest.substr(0, slash);
-                rest = slash == std::string_view::npos || !(host.empty() || startsWithNoCase(host, "localhost"))
+                rest = slash == std::string_view::npos || !(host.empty() || (host.size() == 9 && startsWithNoCase(host, "localhost")))
                            ? std::string_view()
                            : rest.substr(slash);
             }
@@ -178,7 +178,8 @@ class EntryIndex {
 public:
     explicit EntryIndex(std::size_t entries) : byNumber_(entries, kUnknown) {}
 
-    // Records the first entry of an id; false when the id was seen before.
+    // Records the first entry of an id: where to put its card, or nullptr when
+    // an earlier entry had the id.
     int* add(std::string_view id) {
         if (const std::optional<std::size_t> number = smallNumber(id)) {
             int& slot = byNumber_[*number];

@@ -194,9 +194,13 @@ TEST(KvtmlReader, ResolvesPicturesAndSounds) {
         entry(0, "q", "a", "<image>pic one.png</image><sound>file://" + dir.path() + "/media/s%2520.wav</sound>",
               "<image>" + picture + "</image><sound>media/../media/s%20.wav</sound>") +
         entry(1, "q", "a", "<image>missing.png</image><sound>http://example.com/s.mp3</sound>",
-              "<image>media/folder</image><sound>file://otherhost/s.wav</sound>"));
+              "<image>media/folder</image><sound>file://otherhost/s.wav</sound>") +
+        entry(2, "q", "a", "<image>file://LOCALHOST" + picture + "</image>",
+              "<image>file://localhost.example" + picture + "</image>"));
     const ImportResult result = readKvtml(bytes, dir.path());
-    ASSERT_EQ(result.cards.size(), 2u);
+    ASSERT_EQ(result.cards.size(), 3u);
+    EXPECT_EQ(result.cards[2].questionPicture, picture);
+    EXPECT_EQ(result.cards[2].answerPicture, "");
     const ImportedCard& found = result.cards[0];
     EXPECT_EQ(found.questionPicture, picture);
     EXPECT_EQ(found.questionSound, sound);
@@ -210,7 +214,9 @@ TEST(KvtmlReader, ResolvesPicturesAndSounds) {
                      "imported without it.",
                      "The picture \"media/folder\" of entry 2 was not found; the card was imported without it.",
                      "The sound \"file://otherhost/s.wav\" of entry 2 was not found; the card was imported without "
-                     "it."}));
+                     "it.",
+                     "The picture \"file://localhost.example" + picture +
+                         "\" of entry 3 was not found; the card was imported without it."}));
 }
 
 TEST(KvtmlReader, ReadsFilesWithTheirFolderAndRefusesOthers) {
