@@ -189,7 +189,10 @@ void setFileFaultHook(FileFaultHook hook) { faultHook() = std::move(hook); }
 
 FileReadResult readFile(const std::string& path) { return readFileStart(path, kMaxFileBytes + 1); }
 
-FileReadResult readFileStart(const std::string& path, std::size_t limit) {
+namespace {
+
+// The first `limit` bytes of a regular file of at most `maxBytes`.
+FileReadResult readRegularFile(const std::string& path, std::size_t limit, std::size_t maxBytes) {
     FileReadResult result;
     if (injectedFault(FileOperation::Open, path)) {
         result.error = FileReadError::Failed;
@@ -206,7 +209,7 @@ FileReadResult readFileStart(const std::string& path, std::size_t limit) {
         result.error = FileReadError::Failed;
     } else if (!S_ISREG(st.st_mode)) {
         result.error = FileReadError::NotRegular;
-    } else if (std::size_t(st.st_size) > kMaxFileBytes) {
+    } else if (std::size_t(st.st_size) > maxBytes) {
         result.error = FileReadError::TooLarge;
     } else {
         try {
@@ -228,7 +231,7 @@ FileReadResult readFileStart(const std::string& path, std::size_t limit) {
                 }
                 if (n == 0) break;
                 result.bytes.append(chunk, std::size_t(n));
-                if (result.bytes.size() > kMaxFileBytes) {  // grew while being read
+                if (result.bytes.size() > maxBytes) {  // grew while being read
                     result.error = FileReadError::TooLarge;
                     break;
                 }
@@ -240,6 +243,16 @@ FileReadResult readFileStart(const std::string& path, std::size_t limit) {
     ::close(fd);
     if (!result.ok()) result.bytes.clear();
     return result;
+}
+
+}  // namespace
+
+FileReadResult readFileStart(const std::string& path, std::size_t limit) {
+    return readRegularFile(path, limit, kMaxFileBytes);
+}
+
+FileReadResult readFileUpTo(const std::string& path, std::size_t maxBytes) {
+    return readRegularFile(path, maxBytes + 1, maxBytes);
 }
 
 std::optional<std::string> readWholeFile(const std::string& path) {

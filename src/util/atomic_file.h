@@ -42,6 +42,11 @@ FileReadResult readFile(const std::string& path);
 /// there are none: checked and read as readFile does, up to `limit`.
 FileReadResult readFileStart(const std::string& path, std::size_t limit);
 
+/// The bytes of a regular file of at most `maxBytes` (TooLarge above it), for
+/// the few files that may be larger than kMaxFileBytes; checked and read as
+/// readFile does.
+FileReadResult readFileUpTo(const std::string& path, std::size_t maxBytes);
+
 /// The bytes of a file; nothing when it cannot be read (readFile).
 std::optional<std::string> readWholeFile(const std::string& path);
 

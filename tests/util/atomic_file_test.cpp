@@ -124,6 +124,34 @@ TEST(ReadFile, ReadsTheStartOfAFileAsTheWholeOfIt) {
     }
 }
 
+TEST(ReadFile, ReadsFilesUpToAMaximumOfTheirOwn) {
+    // For the few files that may be larger than the usual limit: the maximum
+    // is the caller's, in both directions, with the checks of a whole read.
+    TempDir dir;
+    const std::string bytes(70000, 'b');
+    dir.write("f", bytes);
+    const std::string huge = dir.write("huge", "");
+    ASSERT_EQ(::truncate(huge.c_str(), off_t(kMaxFileBytes) + 1), 0);
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0644), 0);
+    const struct {
+        const char* name;
+        std::size_t maxBytes;
+        std::size_t size;
+        FileReadError error;
+    } cases[] = {
+        {"f", 70000, 70000, FileReadError::None},
+        {"f", 69999, 0, FileReadError::TooLarge},
+        {"huge", kMaxFileBytes + 1, kMaxFileBytes + 1, FileReadError::None},
+        {"huge", kMaxFileBytes, 0, FileReadError::TooLarge},
+        {"fifo", 10, 0, FileReadError::NotRegular},
+    };
+    for (const auto& c : cases) {
+        const FileReadResult read = readFileUpTo(dir.file(c.name), c.maxBytes);
+        EXPECT_EQ(read.error, c.error) << c.name << " " << c.maxBytes;
+        EXPECT_EQ(read.bytes.size(), c.size) << c.name << " " << c.maxBytes;
+    }
+}
+
 TEST(WriteFileAtomically, LeavesAFileWithoutWritePermissionAloneEvenForRoot) {
     TempDir dir;
     const std::string path = dir.write("deck.KDD", "old");
