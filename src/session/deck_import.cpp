@@ -8,6 +8,8 @@
 #include "formats/anki_package_reader.h"
 #include "formats/delimited_text_reader.h"
 #include "formats/delimited_text_writer.h"
+#include "formats/kvtml_reader.h"
+#include "formats/kvtml_writer.h"
 #include "settings/deck_settings.h"
 #include "util/atomic_file.h"
 #include "util/clock.h"
@@ -65,11 +67,9 @@ ImportResult readCards(const std::string& file, ImportFormat format, const std::
         case ImportFormat::Apkg:
             return readAnkiPackage(file, mediaFolder);
         case ImportFormat::Kvtml:
-            break;
+            return readKvtmlFile(file);
     }
-    ImportResult none;
-    none.error = "This kind of file cannot be imported yet.";
-    return none;
+    return {};
 }
 
 // The deck data file of a new deck: the default settings (large pairs when
@@ -277,9 +277,13 @@ ExportSummary exportCards(const DeckCards& cards, const std::string& path, Expor
                                              format == ExportFormat::Csv ? TextSeparator::Comma : TextSeparator::Tab);
             break;
         }
-        case ExportFormat::Kvtml:
-            summary.error = "This kind of file cannot be written yet.";
-            return summary;
+        case ExportFormat::Kvtml: {
+            KvtmlWriteOptions options;
+            options.title = fileNameOf(deckBasePath(path));
+            options.mediaFolder = absolutePath(folderOf(path).empty() ? "." : folderOf(path));
+            written = writeKvtmlFile(path, cards.cards, options);
+            break;
+        }
     }
     if (!written) {
         summary.error = "The file " + path + " could not be written.";

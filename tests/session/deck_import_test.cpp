@@ -174,4 +174,51 @@ TEST_F(DeckImport, APackageWhoseMediaListLeavesItsFolderIsRefused) {
     EXPECT_FALSE(fileExists(dir.file("x.png")));
 }
 
+TEST_F(DeckImport, AVocabularyFileOpensWithItsLessonsCommentsPicturesAndGrades) {
+    forceFolders(dir.file("media"));
+    dir.write("media/owl.png", "PNG bytes");
+    dir.write("birds.kvtml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<kvtml version="2.0">
+  <identifiers><identifier id="0"><name>English</name></identifier><identifier id="1"><name>Spanish</name></identifier></identifiers>
+  <entries>
+    <entry id="0">
+      <translation id="0"><text>owl</text><comment>a night bird</comment><image>media/owl.png</image></translation>
+      <translation id="1"><text>b&#250;ho</text><comment>masculine</comment>
+        <grade><currentgrade>3</currentgrade><count>5</count><errorcount>2</errorcount><date>2026-12-01T10:00:00</date></grade>
+      </translation>
+    </entry>
+    <entry id="1">
+      <translation id="0"><text>duck</text></translation>
+      <translation id="1"><text>pato</text></translation>
+    </entry>
+  </entries>
+  <lessons><container><name>Animals</name><container><name>Birds</name><entry id="0"/><entry id="1"/></container></container></lessons>
+</kvtml>
+)");
+    ASSERT_TRUE(import("birds.kvtml", "BIRDS.KDS").ok());
+    EXPECT_EQ(dir.read("BIRDS.KDS"),
+              "[Kardomat]\r\nIntroAudio=\r\n"
+              "Q1=<NAM>Animals/Birds<HC1>a night bird<BMP>BIRDSQ1.PNG%owl\r\nA1=<HC1>masculine%b\xC3\xBAho\r\n"
+              "Q2=<NAM>Animals/Birds%duck\r\nA2=pato\r\n");
+    EXPECT_EQ(dir.read("BIRDSQ1.PNG"), "PNG bytes");
+
+    const std::vector<ImportedCard> cards = openedCards("BIRDS.KDS");
+    const PairStudyRecord& graded = program.deck.records.record(1);
+    EXPECT_EQ(graded.leitnerBox, 3);
+    EXPECT_EQ(graded.category, LearningCategory::ShortTermLearned);
+    EXPECT_EQ(graded.correctTotal, 3);
+    EXPECT_EQ(graded.incorrectTotal, 2);
+    EXPECT_EQ(graded.lastReviewDate, 20261201);
+    EXPECT_TRUE(ui.calls().empty());
+
+    // Written back, the file reads as the same deck, and the picture is named
+    // where it lies.
+    forceFolders(dir.file("out"));
+    ASSERT_TRUE(exportCards(deckCards(program.deck, program.settings, "/"), dir.file("out/birds.kvtml"), ExportFormat::Kvtml).ok());
+    EXPECT_NE(dir.read("out/birds.kvtml").find("<image>" + dir.file("BIRDSQ1.PNG") + "</image>"), std::string::npos);
+    ASSERT_TRUE(import("out/birds.kvtml", "AGAIN.KDS").ok());
+    std::string again = dir.read("AGAIN.KDS");
+    EXPECT_EQ(again.replace(again.find("AGAINQ1"), 7, "BIRDSQ1"), dir.read("BIRDS.KDS"));
+}
+
 }  // namespace

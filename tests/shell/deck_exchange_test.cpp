@@ -163,9 +163,10 @@ private slots:
              "No card of <file> could be made a pair, so no deck was made.\n"
              "Skipped: Line 1 has neither a question nor an answer.\n"
              "Skipped: Line 2 has neither a question nor an answer."},
-            {"Words.kvtml", "<kvtml/>", "", "This kind of file cannot be imported yet."},
+            {"Words.kvtml", "<kvtml/>", "", "This is a KVTML 1 file; only version 2 files can be imported."},
             // The filter chosen names the format, whatever the extension.
-            {"Cards.txt", kWords, "Flash-card packages (*.apkg)", "This kind of file cannot be imported yet."},
+            {"Cards.txt", kWords, "Flash-card packages (*.apkg)",
+             "The file <file> is not a flash-card package (it is not a ZIP archive), so nothing was imported."},
         };
         for (const auto& c : cases) {
             Exchange s;

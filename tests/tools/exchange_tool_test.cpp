@@ -44,6 +44,13 @@ TEST_F(ExchangeTool, ImportExportImportKeepsTheDeckAndSaysWhatItDid) {
     const ToolRun again = runTool(dir, {"import", "words.tsv", "AGAIN.KDS", "--format", "tsv"}, "", dir.path());
     ASSERT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(dir.read("AGAIN.KDS"), dir.read("WORDS.KDS"));
+
+    // The same through a vocabulary file.
+    ASSERT_EQ(runTool(dir, {"export", "WORDS.KDS", "words.xml", "--format", "kvtml"}, "", dir.path()).exitCode, 0);
+    const ToolRun fromKvtml = runTool(dir, {"import", "words.xml", "KVTML.KDS"}, "", dir.path());
+    ASSERT_EQ(fromKvtml.exitCode, 0) << fromKvtml.err;
+    EXPECT_EQ(fromKvtml.out, "Imported 3 pairs (0 pictures, 0 sounds) into KVTML.KDS; 0 notes skipped.\n");
+    EXPECT_EQ(dir.read("KVTML.KDS"), dir.read("WORDS.KDS"));
 }
 
 TEST_F(ExchangeTool, NothingIsReplacedWithoutForce) {
