@@ -201,6 +201,7 @@ BuiltDeck buildDeck(const ImportResult& read, const DeckBuildOptions& options, c
         if (progress && done % 256 == 0 && !progress(done, total)) return BuiltDeck{};
         const std::string label = "Card " + std::to_string(done) + " (" + cardLabel(card) + ")";
         if (out.pairs == kMaxDeckPairs) {
+            out.cardsPastLimit = total - done + 1;
             out.skipped.push_back({0, "The cards from card " + std::to_string(done) + " on were not imported: a deck holds at most " +
                                           std::to_string(kMaxDeckPairs) + " pairs."});
             break;

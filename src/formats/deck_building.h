@@ -67,6 +67,8 @@ struct BuiltDeck {
     std::vector<ImportedRecord> records;
     /// The reader's skipped rows, then the cards that could not be pairs.
     std::vector<SkippedRow> skipped;
+    /// The cards after the 5000th, which no deck holds (one skipped row says so).
+    int cardsPastLimit = 0;
     /// The reader's warnings, then the builder's.
     std::vector<std::string> warnings;
 };

@@ -5,6 +5,7 @@
 #include "deck/deck_writer.h"
 #include "deck/pair_editing.h"
 #include "deck/record_store.h"
+#include "editor/pair_composer.h"
 #include "formats/anki_package_reader.h"
 #include "formats/delimited_text_reader.h"
 #include "formats/delimited_text_writer.h"
@@ -184,6 +185,7 @@ ImportSummary importDeck(const ImportRequest& request, ImportContext& context, c
         return !cancelled;
     });
     summary.skipped = built.skipped;
+    summary.cardsPastLimit = built.cardsPastLimit;
     summary.warnings = built.warnings;
     if (cancelled) {
         summary.error = "The import was cancelled; no deck was made.";
@@ -226,7 +228,11 @@ std::string importSummaryText(const ImportSummary& summary, const std::string& d
     if (summary.ok()) {
         text = "Imported " + plural(summary.pairs, "pair", "pairs") + " (" + plural(summary.pictures, "picture", "pictures") +
                ", " + plural(summary.sounds, "sound", "sounds") + ") into " + deckPath + "; " +
-               plural(int(summary.skipped.size()), "note", "notes") + " skipped.\n";
+               plural(int(summary.skipped.size()) - (summary.cardsPastLimit > 0 ? 1 : 0), "note", "notes") + " skipped";
+        if (summary.cardsPastLimit > 0)
+            text += ", and the " + plural(summary.cardsPastLimit, "card", "cards") + " after the " +
+                    std::to_string(kMaxDeckPairs) + "th left out";
+        text += ".\n";
     } else {
         text = *summary.error + "\n";
     }

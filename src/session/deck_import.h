@@ -65,6 +65,9 @@ struct ImportSummary {
     int pictures = 0;
     int sounds = 0;
     std::vector<SkippedRow> skipped;
+    /// Cards left out because a deck holds at most 5000 pairs (one of the
+    /// skipped rows says so).
+    int cardsPastLimit = 0;
     std::vector<std::string> warnings;
     bool ok() const { return !error.has_value(); }
 };
@@ -80,7 +83,8 @@ struct ImportSummary {
 ImportSummary importDeck(const ImportRequest& request, ImportContext& context, const ImportProgress& progress = {});
 
 /// "Imported 12 pairs (2 pictures, 1 sound) into <deck>; 1 note skipped."
-/// followed by one line per skipped note and per warning ("Skipped: <reason>",
+/// (with ", and the 95000 cards after the 5000th left out" before the stop
+/// when the file held more than a deck holds), followed by one line per skipped note and per warning ("Skipped: <reason>",
 /// "Note: <warning>"); lines end with "\n".
 std::string importSummaryText(const ImportSummary& summary, const std::string& deckPath);
 

@@ -95,6 +95,7 @@ TEST(DeckBuilding, LongPairsMakeALargePairDeckAndTheDeckStopsAt5000) {
     std::vector<ImportedCard> many(5002, ImportedCard{.question = "q", .answer = "a"});
     const BuiltDeck deck = build(many);
     EXPECT_EQ(deck.pairs, 5000);
+    EXPECT_EQ(deck.cardsPastLimit, 2);
     EXPECT_EQ(reasons(deck),
               (std::vector<std::string>{"The cards from card 5001 on were not imported: a deck holds at most 5000 pairs."}));
 }

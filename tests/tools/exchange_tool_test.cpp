@@ -53,6 +53,19 @@ TEST_F(ExchangeTool, ImportExportImportKeepsTheDeckAndSaysWhatItDid) {
     EXPECT_EQ(dir.read("KVTML.KDS"), dir.read("WORDS.KDS"));
 }
 
+TEST_F(ExchangeTool, TheSummaryCountsTheCardsPastWhatADeckHolds) {
+    std::string text = "lonely\n";
+    for (int i = 1; i <= 5003; ++i) text += "q" + std::to_string(i) + "\ta\n";
+    dir.write("big.tsv", text);
+    const ToolRun run = runTool(dir, {"import", "big.tsv", "BIG.KDS"}, "", dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "Imported 5000 pairs (0 pictures, 0 sounds) into BIG.KDS; 1 note skipped, and the 3 cards after the 5000th "
+              "left out.\n"
+              "Skipped: Line 1 has only one column; a card needs a question and an answer.\n"
+              "Skipped: The cards from card 5001 on were not imported: a deck holds at most 5000 pairs.\n");
+}
+
 TEST_F(ExchangeTool, NothingIsReplacedWithoutForce) {
     dir.write("cards.tsv", "new\tpair\n");
     dir.write("OLD.KDS", "[Kardomat]\r\nQ1=old\r\nA1=old\r\n");
