@@ -34,24 +34,6 @@ struct ColumnChoice {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
-void appendUtf8(std::string& out, std::uint32_t codePoint) {
-    if (codePoint == 0 || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) codePoint = 0xFFFD;
-    if (codePoint < 0x80) {
-        out += char(codePoint);
-    } else if (codePoint < 0x800) {
-        out += char(0xC0 | (codePoint >> 6));
-        out += char(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += char(0xE0 | (codePoint >> 12));
-        out += char(0x80 | ((codePoint >> 6) & 0x3F));
-        out += char(0x80 | (codePoint & 0x3F));
-    } else {
-        out += char(0xF0 | (codePoint >> 18));
-        out += char(0x80 | ((codePoint >> 12) & 0x3F));
-        out += char(0x80 | ((codePoint >> 6) & 0x3F));
-        out += char(0x80 | (codePoint & 0x3F));
-    }
-}
 
 // The character of a named or numeric entity (the text between "&" and ";").
 std::optional<std::string> decodeEntity(std::string_view name) {
@@ -73,7 +55,8 @@ std::optional<std::string> decodeEntity(std::string_view name) {
         value = value * (hex ? 16 : 10) + std::uint32_t(digit);
     }
     std::string text;
-    appendUtf8(text, value);
+    // A NUL would end the text for some readers: it becomes the replacement character.
+    appendUtf8(text, value == 0 ? 0xFFFD : value);
     return text;
 }
 
