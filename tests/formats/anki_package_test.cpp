@@ -1,6 +1,7 @@
 #include "formats/anki_note_text.h"
 #include "formats/anki_package_reader.h"
 
+#include "support/imported_cards.h"
 #include "support/anki_package.h"
 #include "support/temp_dir.h"
 
@@ -53,14 +54,6 @@ std::string manyDeletions(int count) {
     std::string text;
     for (int n = 1; n <= count; ++n) text += "{{c" + std::to_string(n) + "::xx}}";
     return text;
-}
-
-ImportedCard card(std::string question, std::string answer, std::string category = "") {
-    ImportedCard c;
-    c.question = std::move(question);
-    c.answer = std::move(answer);
-    c.category = std::move(category);
-    return c;
 }
 
 ImportedCard fillIn(std::string question, std::string answer, Strings fillIns, Strings comments = {}) {

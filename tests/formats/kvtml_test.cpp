@@ -1,6 +1,7 @@
 #include "formats/kvtml_reader.h"
 #include "formats/kvtml_writer.h"
 
+#include "support/imported_cards.h"
 #include "support/temp_dir.h"
 #include "util/encoding.h"
 
@@ -28,14 +29,6 @@ std::string entry(int id, const std::string& question, const std::string& answer
                   const std::string& more1 = "") {
     return "<entry id=\"" + std::to_string(id) + "\"><translation id=\"0\"><text>" + question + "</text>" + more0 +
            "</translation><translation id=\"1\"><text>" + answer + "</text>" + more1 + "</translation></entry>";
-}
-
-ImportedCard card(std::string question, std::string answer, std::string category = "") {
-    ImportedCard c;
-    c.question = std::move(question);
-    c.answer = std::move(answer);
-    c.category = std::move(category);
-    return c;
 }
 
 ImportedCard withNotes(ImportedCard c, Texts hints, Texts comments) {
