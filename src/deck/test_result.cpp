@@ -1,6 +1,7 @@
 #include "deck/test_result.h"
 
 #include "deck/zip_archive.h"
+#include "util/encoding.h"
 #include "util/folders.h"
 
 #include <cerrno>
@@ -16,14 +17,6 @@ namespace {
 constexpr std::size_t kLongText = 290;
 constexpr std::size_t kMaxLine = 350;
 constexpr const char* kLineEnd = "\r\n";
-
-// The first `n` bytes of `text`, moved back to the start of a UTF-8 character
-// when byte `n` continues one.
-std::string_view cutAt(std::string_view text, std::size_t n) {
-    if (text.size() <= n) return text;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    return text.substr(0, n);
-}
 
 // Publishes `temp` as `path` without replacing a file of that name.
 bool publishWithoutReplacing(const std::string& temp, const std::string& path) {
@@ -41,7 +34,7 @@ bool publishWithoutReplacing(const std::string& temp, const std::string& path) {
 std::string resultFieldText(std::string_view text) {
     if (text.size() >= kLongText) {
         const auto space = text.rfind(' ');
-        text = space == std::string_view::npos ? cutAt(text, kLongText - 1) : text.substr(0, space + 1);
+        text = space == std::string_view::npos ? utf8Prefix(text, kLongText - 1) : text.substr(0, space + 1);
     }
     std::string out;
     out.reserve(text.size());
@@ -58,7 +51,7 @@ std::string resultFieldText(std::string_view text) {
 
 std::string resultFileText(const ResultHeader& header, const std::vector<TestAnswer>& answers) {
     std::string text;
-    const auto line = [&text](std::string_view content) { text.append(cutAt(content, kMaxLine)).append(kLineEnd); };
+    const auto line = [&text](std::string_view content) { text.append(utf8Prefix(content, kMaxLine)).append(kLineEnd); };
     line("[Fonts]");
     line("QFontName=" + header.questionFont);
     line("AFontName=" + header.answerFont);

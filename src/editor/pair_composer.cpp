@@ -30,14 +30,6 @@ std::string oneLine(std::string_view text) {
 
 std::string tagValue(std::string_view text) { return escapeTagText(oneLine(text)); }
 
-// At most `limit` bytes of UTF-8 `text`, not cutting a character.
-std::string cutUtf8(std::string_view text, std::size_t limit) {
-    if (text.size() <= limit) return std::string(text);
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return std::string(text.substr(0, end));
-}
-
 std::string memoHead(std::string_view text, const char* placeholder) {
     // A memo is read up to 8400 characters.
     return text == placeholder ? std::string() : std::string(text.substr(0, 8400));
@@ -123,7 +115,7 @@ std::optional<ComposedPair> composePair(const EditorPair& input, const ComposeRe
     // Question section.
     std::string question = "Q" + n + "=";
     bool hasTags = false;
-    const std::string category = cutUtf8(oneLine(pair.category), kMaxCategoryName);
+    const std::string category = std::string(utf8Prefix(oneLine(pair.category), kMaxCategoryName));
     if (!category.empty()) {
         question += "<NAM>" + escapeTagText(category);
         hasTags = true;

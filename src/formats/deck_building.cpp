@@ -8,6 +8,7 @@
 #include "editor/pair_composer.h"
 #include "editor/pair_reading.h"
 #include "settings/deck_settings.h"
+#include "util/encoding.h"
 #include "util/file_names.h"
 #include "util/folders.h"
 #include "util/text.h"
@@ -23,20 +24,12 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-// At most `limit` bytes of UTF-8 `text`, not cutting a character.
-std::string cutUtf8(std::string_view text, std::size_t limit) {
-    if (text.size() <= limit) return std::string(text);
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return std::string(text.substr(0, end));
-}
-
 // A short form of a card's question for messages: its first line, at most 40 bytes.
 std::string cardLabel(const ImportedCard& card) {
     std::string_view first(card.question);
     if (first.empty()) first = card.answer;
     first = first.substr(0, first.find('\n'));
-    std::string label = cutUtf8(first, 40);
+    std::string label(utf8Prefix(first, 40));
     if (label.size() < first.size()) label += "...";
     return "\"" + label + "\"";
 }
@@ -75,7 +68,7 @@ public:
         if (wanted.empty()) return {};
         const auto known = chosen_.find(wanted);
         if (known != chosen_.end()) return known->second;
-        std::string name = cutUtf8(oneLineOf(wanted), kMaxCategoryName);
+        std::string name(utf8Prefix(oneLineOf(wanted), kMaxCategoryName));
         if (name.size() < wanted.size())
             warnings_.push_back("The category \"" + wanted + "\" is longer than the " +
                                 std::to_string(kMaxCategoryName) + " characters a category may have; it was shortened to \"" +
@@ -122,7 +115,7 @@ void fillBoxes(std::array<std::string, N>& boxes, const std::vector<std::string>
                                std::to_string(N) + " a pair holds; the others were left out.");
             return;
         }
-        std::string box = cutUtf8(text, kMaxTagField);
+        std::string box(utf8Prefix(text, kMaxTagField));
         if (box.size() < text.size())
             warnings.push_back("A " + std::string(what) + " of pair " + std::to_string(pairNumber) +
                                " is longer than the " + std::to_string(kMaxTagField) +

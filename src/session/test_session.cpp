@@ -3,6 +3,7 @@
 #include "deck/test_result.h"
 #include "state/program.h"
 #include "study/run_through.h"
+#include "util/encoding.h"
 #include "util/text.h"
 #include "util/version.h"
 
@@ -21,13 +22,6 @@ const char* const kTimeExpired = "Time Has Expired.  Your Answers Will Now Be Sa
 const char* const kAreYouDone =
     "Are You Sure You're Done With The Test?  Clicking Yes Will Save Your Results And Close The Test.  Click No To "
     "Continue Reviewing Your Answers.";
-
-// The first `n` bytes, never ending inside a UTF-8 character.
-std::string firstBytes(std::string_view text, std::size_t n) {
-    if (text.size() <= n) return std::string(text);
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    return std::string(text.substr(0, n));
-}
 
 std::string isoDate(int date) {
     char text[16];
@@ -99,7 +93,7 @@ AnswerToPutBack TestSession::pairShown(const std::string& shownQuestionText) {
     if (!study_.hasPair() || p_.deck.testAnswers.size() <= std::size_t(p_.currentPair)) return back;
     TestAnswer& a = current();
     a.questionText = shownQuestionText.empty() ? std::string(kNoQuestionText)
-                                               : firstBytes(shownQuestionText, kQuestionTextBytes);
+                                               : std::string(utf8Prefix(shownQuestionText, kQuestionTextBytes));
     // Known before it is answered, so that the result file names it even for
     // a question skipped or left open.
     if (a.status == TestAnswerStatus::Unanswered && study_.asked().pair == p_.currentPair &&

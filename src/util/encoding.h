@@ -14,6 +14,10 @@ bool isValidUtf8(std::string_view bytes);
 /// of 0x80 or above); 0 when it is invalid, overlong, a surrogate or cut short.
 std::size_t utf8SequenceLength(std::string_view text, std::size_t at);
 
+/// The first `maxBytes` bytes of UTF-8 `text` (all of it when shorter), moved
+/// back so as never to end inside a character. A view into `text`.
+std::string_view utf8Prefix(std::string_view text, std::size_t maxBytes);
+
 /// Appends the UTF-8 form of `codePoint`; a surrogate or a value above
 /// U+10FFFF appends U+FFFD, the replacement character.
 void appendUtf8(std::string& out, std::uint32_t codePoint);
